@@ -1,0 +1,19 @@
+// The fixed-point field Fw.d: a number rounded to d decimals, right-justified in w characters.
+#pragma once
+
+inline constexpr int fixed_field_max_width = 64;
+
+// Writes v as an Fw.d field into out[0] .. out[w - 1] and returns out + w.
+//
+// The exact binary value of v (a float widens to double exactly) is rounded
+// once to d digits after the point, an exact tie going to the even last digit.
+// The text is right-justified with blanks on the left and always holds the
+// point. A value below one gets a zero before the point when that fits in w
+// (0.123 as F5.3 is "0.123", as F4.3 ".123"); with d = 0 a value that rounds
+// to zero is "0.". A minus sign stands directly before the number, and only
+// when the rounded text holds a non-zero digit: never "-0." or "-0.000".
+// When the text needs more than w characters, and for NaN and infinities, the
+// field is w asterisks.
+//
+// Requires 1 <= w <= fixed_field_max_width and d >= 0. Never allocates or throws.
+char* fixed_field(char* out, double v, int w, int d);

@@ -1,0 +1,40 @@
+// Checked writes to standard output and the one-line diagnostic that ends a failed run.
+#include "output.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+void fail(const char* program, const char* message)
+{
+    std::fprintf(stderr, "%s: %s\n", program, message);
+    // _Exit, not exit: a failed stream must not be flushed again on the way out.
+    std::_Exit(1);
+}
+
+namespace {
+
+[[noreturn]] void fail_write(const char* program, int error)
+{
+    char message[256];
+    std::snprintf(message, sizeof message, "write error: %s",
+                  error != 0 ? std::strerror(error) : "stream in error state");
+    fail(program, message);
+}
+
+}  // namespace
+
+void write_stdout(const char* program, const char* text, std::size_t n)
+{
+    errno = 0;
+    if (std::fwrite(text, 1, n, stdout) != n)
+        fail_write(program, errno);
+}
+
+void flush_stdout(const char* program)
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
+        fail_write(program, errno);
+}

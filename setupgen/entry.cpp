@@ -1,0 +1,64 @@
+// The catalogue entry: literal pieces and fixed-point fields, assembled and written in one go.
+#include "entry.hpp"
+
+#include <cstring>
+
+#include "fixed_field.hpp"
+#include "output.hpp"
+
+namespace {
+
+template <std::size_t N>
+char* put(char* p, const char (&text)[N])
+{
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
+}
+
+char* f6_0(char* p, float v) { return fixed_field(p, v, 6, 0); }
+char* f4_1(char* p, float v) { return fixed_field(p, v, 4, 1); }
+
+}  // namespace
+
+void write_entry(const char name[7], float rflow, float rfhigh, float lo1, float syn1, float syn3,
+                 float if1low, float if1high)
+{
+    char text[512];
+    char* p = text;
+
+    p = put(p, "Name = ");
+    std::memcpy(p, name, 7);
+    p += 7;
+    p = put(p, "  Station = ORVA   Priority = 0\n");
+
+    p = put(p, "  rf1    = ");
+    p = f6_0(p, rflow);
+    p = put(p, ", ");
+    p = f6_0(p, rflow);
+    p = put(p, "   ifname = B,    D\n");
+
+    p = put(p, "  rf2    = ");
+    p = f6_0(p, rfhigh);
+    p = put(p, ", ");
+    p = f6_0(p, rfhigh);
+    p = put(p, "   fe    = '3mm', '3mm'    syn(1) = ");
+    p = f4_1(p, syn1);
+    p = put(p, "\n");
+
+    p = put(p, "  pol    =   RCP,   LCP    lo1    = ");
+    p = f6_0(p, lo1);
+    p = put(p, ", ");
+    p = f6_0(p, lo1);
+    p = put(p, "  syn(3) = ");
+    p = f4_1(p, syn3);
+    p = put(p, "\n");
+
+    p = put(p, "  !  First IF = ");
+    p = f6_0(p, if1low);
+    p = put(p, " to ");
+    p = f6_0(p, if1high);
+    p = put(p, "\n");
+
+    p = put(p, " /\n");
+    write_stdout("setupgen", text, static_cast<std::size_t>(p - text));
+}

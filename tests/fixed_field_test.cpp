@@ -1,0 +1,118 @@
+// The Fw.d field: exact rounding of the binary value, sign and zero rules, overflow.
+#include "fixed_field.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+
+namespace {
+
+std::string field(double v, int w, int d)
+{
+    char out[fixed_field_max_width + 1] = {};
+    const char* end = fixed_field(out, v, w, d);
+    EXPECT_EQ(end - out, w) << "value " << v;
+    return {out, static_cast<std::size_t>(w)};
+}
+
+struct field_case {
+    double value;
+    int w;
+    int d;
+    const char* expected;
+};
+
+void PrintTo(const field_case& c, std::ostream* os)
+{
+    *os << c.value << " as F" << c.w << "." << c.d;
+}
+
+class fixed_field_table : public testing::TestWithParam<field_case> {};
+
+TEST_P(fixed_field_table, writes_expected_text)
+{
+    const field_case& c = GetParam();
+    EXPECT_EQ(field(c.value, c.w, c.d), c.expected)
+        << std::hexfloat << c.value << " as F" << c.w << "." << c.d;
+}
+
+const double inf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, fixed_field_table,
+    testing::Values(
+        // d = 0: the point is always written, zero is "0."
+        field_case{512.0, 6, 0, "  512."}, field_case{0.3, 6, 0, "    0."},
+        field_case{0.0, 2, 0, "0."}, field_case{0.3, 1, 0, "*"},
+        field_case{79711.9921875, 6, 0, "79712."}, field_case{80000.0078125, 6, 0, "80000."},
+        // exact ties go to the even digit; anything past a tie rounds away from it
+        field_case{0.5, 6, 0, "    0."}, field_case{1.5, 6, 0, "    2."},
+        field_case{2.5, 6, 0, "    2."}, field_case{1.0625, 15, 3, "          1.062"},
+        field_case{1.0635, 15, 3, "          1.063"},  // stored just below the tie
+        field_case{123.4565, 15, 3, "        123.457"},  // stored just above the tie
+        field_case{0.0005, 15, 3, "          0.001"}, field_case{0.125, 5, 2, " 0.12"},
+        field_case{0.375, 5, 2, " 0.38"},
+        // the exact binary value, not a shortest decimal
+        field_case{0.1, 20, 17, " 0.10000000000000001"},
+        field_case{1606938044258990275541962092341162602522202993782792835301376.0, 64, 0,
+                   "  1606938044258990275541962092341162602522202993782792835301376."},
+        // zero before the point only when it fits
+        field_case{0.123, 15, 3, "          0.123"}, field_case{0.123, 4, 3, ".123"},
+        field_case{-0.005, 6, 3, "-0.005"}, field_case{-0.123, 5, 3, "-.123"},
+        field_case{0.123, 3, 3, "***"},
+        // no minus sign on a text without a non-zero digit
+        field_case{-0.0, 15, 3, "          0.000"}, field_case{-0.0004, 15, 3, "          0.000"},
+        field_case{-0.0005, 15, 3, "         -0.001"}, field_case{-0.3, 3, 0, " 0."},
+        field_case{-0.5006, 3, 0, "-1."}, field_case{-2.25, 6, 1, "  -2.2"},
+        // overflow, including by rounding and by the sign
+        field_case{99999999999.999, 15, 3, "99999999999.999"},
+        field_case{99999999999.9995, 15, 3, "99999999999.999"},  // stored below the tie
+        field_case{99999999999.99951, 15, 3, "***************"},
+        field_case{123456789012.0, 15, 3, "***************"},
+        field_case{-1234567890.123, 15, 3, "-1234567890.123"},
+        field_case{-12345678901.123, 15, 3, "***************"},
+        field_case{1e300, 15, 3, "***************"}, field_case{1.0, 4, 4, "****"},
+        field_case{inf, 6, 0, "******"}, field_case{-inf, 6, 0, "******"},
+        field_case{std::nan(""), 6, 0, "******"},
+        // tiny values, subnormals included
+        field_case{1e-300, 15, 3, "          0.000"},
+        field_case{std::numeric_limits<double>::denorm_min(), 15, 3, "          0.000"},
+        field_case{-std::numeric_limits<double>::denorm_min(), 6, 0, "    0."}));
+
+struct float_case {
+    float value;
+    int w;
+    int d;
+    const char* expected;
+};
+
+void PrintTo(const float_case& c, std::ostream* os)
+{
+    *os << c.value << "f as F" << c.w << "." << c.d;
+}
+
+class fixed_field_float_table : public testing::TestWithParam<float_case> {};
+
+// A float is written from its own exact value, not from a nearby decimal.
+TEST_P(fixed_field_float_table, writes_exact_float_value)
+{
+    const float_case& c = GetParam();
+    EXPECT_EQ(field(c.value, c.w, c.d), c.expected)
+        << std::hexfloat << c.value << " as F" << c.w << "." << c.d;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, fixed_field_float_table,
+    testing::Values(float_case{2.1F, 15, 3, "          2.100"},
+                    float_case{2.1F, 12, 9, " 2.099999905"}, float_case{11.4F, 4, 1, "11.4"},
+                    float_case{13.6F, 4, 1, "13.6"}, float_case{1.0625F, 15, 3, "          1.062"},
+                    float_case{16777217.0F, 15, 3, "   16777216.000"},
+                    float_case{std::numeric_limits<float>::max(), 64, 0,
+                               "                        340282346638528859811704183484516925440."},
+                    float_case{-std::numeric_limits<float>::denorm_min(), 15, 3,
+                               "          0.000"}));
+
+}  // namespace
