@@ -1,10 +1,15 @@
 // The Fw.d field: exact rounding of the binary value, sign and zero rules, overflow.
 #include "fixed_field.hpp"
 
+#include "reference_field.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <ostream>
 #include <string>
 
@@ -114,5 +119,31 @@ INSTANTIATE_TEST_SUITE_P(
                                "                        340282346638528859811704183484516925440."},
                     float_case{-std::numeric_limits<float>::denorm_min(), 15, 3,
                                "          0.000"}));
+
+// Random bit patterns over the whole double range, against printf's rounding.
+TEST(fixed_field, agrees_with_printf_on_random_values)
+{
+    std::mt19937_64 rng(20261220);
+    int failures = 0;
+    for (int round = 0; round < 200000 && failures < 5; ++round) {
+        const std::uint64_t bits = rng();
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        // Keep most exponents near the field's range, where the digits matter.
+        if (round % 4 != 0) {
+            int e = 0;
+            v = std::ldexp(std::frexp(v, &e), static_cast<int>(rng() % 120) - 60);
+        }
+        const int w = 1 + static_cast<int>(rng() % fixed_field_max_width);
+        const int d = static_cast<int>(rng() % 24);
+        const std::string want = reference_field(v, w, d);
+        const std::string got = field(v, w, d);
+        if (got != want) {
+            ++failures;
+            ADD_FAILURE() << std::hexfloat << v << " as F" << w << "." << d << ": got \"" << got
+                          << "\", want \"" << want << "\"";
+        }
+    }
+}
 
 }  // namespace

@@ -1,0 +1,102 @@
+// Runs a built program as a child process with given standard input and a chosen standard output.
+#include "run_program.hpp"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+std::FILE* temp_with(const std::string& text)
+{
+    std::FILE* f = std::tmpfile();
+    if (f == nullptr)
+        throw std::runtime_error("tmpfile failed");
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fflush(f);
+    std::rewind(f);
+    return f;
+}
+
+std::string read_all(std::FILE* f)
+{
+    std::rewind(f);
+    std::string text;
+    char buf[65536];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        text.append(buf, n);
+    std::fclose(f);
+    return text;
+}
+
+// In the child: puts the chosen standard output in place.
+void set_stdout(stdout_to where, int capture_fd)
+{
+    switch (where) {
+    case stdout_to::capture:
+        dup2(capture_fd, 1);
+        break;
+    case stdout_to::dev_full: {
+        const int fd = open("/dev/full", O_WRONLY);
+        dup2(fd, 1);
+        close(fd);
+        break;
+    }
+    case stdout_to::closed:
+        close(1);
+        break;
+    case stdout_to::broken_pipe:
+    case stdout_to::broken_pipe_default: {
+        int fds[2];
+        if (pipe(fds) != 0)
+            _exit(127);
+        close(fds[0]);
+        dup2(fds[1], 1);
+        close(fds[1]);
+        std::signal(SIGPIPE, where == stdout_to::broken_pipe ? SIG_IGN : SIG_DFL);
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+run_result run_program(const std::string& path, const std::string& input, stdout_to where,
+                       const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    std::FILE* in = temp_with(input);
+    std::FILE* out = temp_with("");
+    std::FILE* err = temp_with("");
+    std::fflush(nullptr);
+
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        dup2(fileno(in), 0);
+        dup2(fileno(err), 2);
+        set_stdout(where, fileno(out));
+        execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    std::fclose(in);
+
+    run_result r;
+    r.out = read_all(out);
+    r.err = read_all(err);
+    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    return r;
+}

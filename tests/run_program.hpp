@@ -1,0 +1,23 @@
+// Runs a built program as a child process with given standard input and a chosen standard output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class stdout_to {
+    capture,      // a file read back into run_result::out
+    dev_full,     // /dev/full: every write fails with ENOSPC
+    closed,       // descriptor 1 closed
+    broken_pipe,  // a pipe whose read end is closed, SIGPIPE ignored
+    broken_pipe_default,  // the same with SIGPIPE at its default action
+};
+
+struct run_result {
+    std::string out;
+    std::string err;
+    int status = -1;  // exit status, or 128 + signal number
+};
+
+run_result run_program(const std::string& path, const std::string& input,
+                       stdout_to where = stdout_to::capture,
+                       const std::vector<std::string>& args = {});

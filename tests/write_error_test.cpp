@@ -1,0 +1,51 @@
+// Failed writes to standard output: one diagnostic line and status 1, or a quiet SIGPIPE death.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ostream>
+#include <string>
+
+#include "run_program.hpp"
+
+namespace {
+
+struct write_case {
+    const char* label;
+    const char* program;
+    const char* name;
+    const char* input;
+    stdout_to where;
+    const char* reason;  // nullptr: ended by SIGPIPE, nothing said
+};
+
+void PrintTo(const write_case& c, std::ostream* os) { *os << c.label; }
+
+class write_error : public testing::TestWithParam<write_case> {};
+
+TEST_P(write_error, is_reported_once_with_status_1)
+{
+    const write_case& c = GetParam();
+    const run_result r = run_program(c.program, c.input, c.where);
+    if (c.reason == nullptr) {
+        EXPECT_EQ(r.status, 128 + SIGPIPE);
+        EXPECT_EQ(r.err, "");
+    } else {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, std::string(c.name) + ": write error: " + c.reason + "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, write_error,
+    testing::Values(
+        write_case{"setupgen_full", SETUPGEN_PATH, "setupgen", "", stdout_to::dev_full,
+                   "No space left on device"},
+        write_case{"setupgen_closed", SETUPGEN_PATH, "setupgen", "", stdout_to::closed,
+                   "Bad file descriptor"},
+        write_case{"setupgen_broken_pipe", SETUPGEN_PATH, "setupgen", "", stdout_to::broken_pipe,
+                   "Broken pipe"},
+        write_case{"setupgen_sigpipe", SETUPGEN_PATH, "setupgen", "",
+                   stdout_to::broken_pipe_default, nullptr}),
+    [](const testing::TestParamInfo<write_case>& info) { return info.param.label; });
+
+}  // namespace
