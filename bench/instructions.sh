@@ -44,3 +44,5 @@ report() {
 
 : >"$work/empty"
 report setupgen "$build/setupgen/setupgen" "$work/empty"
+printf '1234567.8901234\n1234567.8901234\n' >"$work/numbers"
+report numecho "$build/numecho/numecho" "$work/numbers"

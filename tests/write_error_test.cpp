@@ -45,6 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
         write_case{"setupgen_broken_pipe", SETUPGEN_PATH, "setupgen", "", stdout_to::broken_pipe,
                    "Broken pipe"},
         write_case{"setupgen_sigpipe", SETUPGEN_PATH, "setupgen", "",
+                   stdout_to::broken_pipe_default, nullptr},
+        write_case{"numecho_full", NUMECHO_PATH, "numecho", "1.\n2.\n", stdout_to::dev_full,
+                   "No space left on device"},
+        write_case{"numecho_closed", NUMECHO_PATH, "numecho", "1.\n2.\n", stdout_to::closed,
+                   "Bad file descriptor"},
+        write_case{"numecho_broken_pipe", NUMECHO_PATH, "numecho", "1.\n2.\n",
+                   stdout_to::broken_pipe, "Broken pipe"},
+        write_case{"numecho_sigpipe", NUMECHO_PATH, "numecho", "1.\n2.\n",
                    stdout_to::broken_pipe_default, nullptr}),
     [](const testing::TestParamInfo<write_case>& info) { return info.param.label; });
 

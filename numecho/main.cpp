@@ -1,0 +1,135 @@
+// numecho: reads a number into double precision and echoes it, then one into single precision
+// and echoes it beside its widened value.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "fixed_field.hpp"
+#include "number_field.hpp"
+#include "output.hpp"
+
+namespace {
+
+const char program[] = "numecho";
+const char prompt[] = " a many-digit number to 15 dig\n";
+constexpr int echo_width = 15;
+constexpr int echo_decimals = 3;
+
+// Reads one line of standard input: its first number_field_width bytes go to
+// field, the rest is skipped through the newline. A last line without a
+// newline counts. Returns false at end of input before any byte.
+bool read_line(char field[], std::size_t& len)
+{
+    len = 0;
+    int c = 0;
+    bool any = false;
+    while ((c = std::getc(stdin)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        if (len < number_field_width)
+            field[len++] = static_cast<char>(c);
+    }
+    if (std::ferror(stdin) != 0) {
+        char message[256];
+        std::snprintf(message, sizeof message, "read error: %s", std::strerror(errno));
+        fail(program, message);
+    }
+    return any;
+}
+
+// Appends c to out as it may safely stand on a terminal inside quotes.
+char* put_escaped(char* out, char c, char quote)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if (c == quote || c == '\\') {
+        *out++ = '\\';
+        *out++ = c;
+    } else if (c == '\t') {
+        *out++ = '\\';
+        *out++ = 't';
+    } else if (u < 0x20 || u >= 0x7f) {
+        out += std::snprintf(out, 5, "\\x%02x", u);
+    } else {
+        *out++ = c;
+    }
+    return out;
+}
+
+// Ends the run with a diagnostic naming the field as typed (trailing blanks dropped).
+[[noreturn]] void fail_field(const char field[], std::size_t len, field_result r,
+                             const char* precision)
+{
+    while (len > 0 && field[len - 1] == ' ')
+        --len;
+    char quoted[number_field_width * 4 + 3];
+    char* q = quoted;
+    *q++ = '"';
+    for (std::size_t i = 0; i < len; ++i)
+        q = put_escaped(q, field[i], '"');
+    *q++ = '"';
+    *q = '\0';
+
+    char message[256];
+    switch (r.kind) {
+    case field_result::bad_character: {
+        char shown[8] = {};
+        put_escaped(shown, field[r.column - 1], '\'');
+        std::snprintf(message, sizeof message, "invalid number field %s: unexpected '%s' at column %d",
+                      quoted, shown, r.column);
+        break;
+    }
+    case field_result::no_digits:
+        std::snprintf(message, sizeof message, "invalid number field %s: no digits", quoted);
+        break;
+    case field_result::no_exponent_digits:
+        std::snprintf(message, sizeof message, "invalid number field %s: exponent has no digits",
+                      quoted);
+        break;
+    default:
+        std::snprintf(message, sizeof message, "%s is out of range for %s precision", quoted,
+                      precision);
+        break;
+    }
+    fail(program, message);
+}
+
+// Prompts, then reads one line and converts its number field.
+template <class T>
+T ask(const char* precision)
+{
+    write_stdout(program, prompt, sizeof prompt - 1);
+    flush_stdout(program);
+    char field[number_field_width];
+    std::size_t len = 0;
+    if (!read_line(field, len))
+        fail(program, "end of input: no number given");
+    T value{};
+    const field_result r = read_number_field(field, len, value);
+    if (r.kind != field_result::ok)
+        fail_field(field, len, r, precision);
+    return value;
+}
+
+void echo(double first, const double* second)
+{
+    char line[2 * echo_width + 1];
+    char* p = fixed_field(line, first, echo_width, echo_decimals);
+    if (second != nullptr)
+        p = fixed_field(p, *second, echo_width, echo_decimals);
+    *p++ = '\n';
+    write_stdout(program, line, static_cast<std::size_t>(p - line));
+}
+
+}  // namespace
+
+int main()
+{
+    double d = ask<double>("double");
+    echo(d, nullptr);
+    const float r = ask<float>("single");
+    d = r;  // exact: every float is a double
+    echo(r, &d);
+    flush_stdout(program);
+    return 0;
+}

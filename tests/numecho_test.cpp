@@ -1,0 +1,91 @@
+// The numecho dialogue as the built program holds it, from standard input to output and status.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "run_program.hpp"
+
+namespace {
+
+const std::string prompt = " a many-digit number to 15 dig\n";
+const std::string stars15(15, '*');
+
+struct dialogue {
+    const char* label;
+    std::string input;
+    std::string out;
+    int status;
+    std::string err;
+};
+
+void PrintTo(const dialogue& c, std::ostream* os) { *os << c.label; }
+
+// A whole run: prompt, first echo, prompt, last line.
+dialogue run(const char* label, std::string input, const std::string& first, const std::string& last)
+{
+    return {label, std::move(input), prompt + first + "\n" + prompt + last + "\n", 0, ""};
+}
+
+// A run ended by a diagnostic after what it had written.
+dialogue stops(const char* label, std::string input, std::string out, const std::string& message)
+{
+    return {label, std::move(input), std::move(out), 1, "numecho: " + message + "\n"};
+}
+
+class numecho_dialogue : public testing::TestWithParam<dialogue> {};
+
+TEST_P(numecho_dialogue, writes_expected_lines)
+{
+    const dialogue& c = GetParam();
+    const run_result r = run_program(NUMECHO_PATH, c.input);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    echoes, numecho_dialogue,
+    testing::Values(
+        run("implied_decimals", "123\n2.1\n", "          0.123", "          2.100          2.100"),
+        run("fifteen_digits_overflow", "123456789012345\n123456789012345\n", stars15,
+            stars15 + stars15),
+        run("sixteenth_character_ignored", "            1.05\n            1.05\n",
+            "          1.000", "          1.000          1.000"),
+        run("negative_and_negative_zero", "-0.0004\n-2.5\n", "          0.000",
+            "         -2.500         -2.500"),
+        run("empty_lines_are_zero", "\n   \n", "          0.000", "          0.000          0.000"),
+        run("exact_tie_to_even", "1.0625\n1.0625\n", "          1.062",
+            "          1.062          1.062"),
+        // 4.1865 is stored below the tie as a double and above it as a float
+        run("halfway_sides_differ", "4.1865\n4.1865\n", "          4.186",
+            "          4.187          4.187"),
+        run("single_precision_loses_digits", "98765.432\n98765.432\n", "      98765.432",
+            "      98765.430      98765.430"),
+        run("exponent_letters", "15d2\n15e1\n", "          1.500", "          0.150          0.150"),
+        run("last_line_without_newline", "1.\n2.", "          1.000",
+            "          2.000          2.000"),
+        run("rest_of_long_line_skipped", "1." + std::string(13, '0') + std::string(5000, '9') + "\n2.\n",
+            "          1.000", "          2.000          2.000")),
+    [](const testing::TestParamInfo<dialogue>& info) { return info.param.label; });
+
+INSTANTIATE_TEST_SUITE_P(
+    failures, numecho_dialogue,
+    testing::Values(
+        stops("no_input", "", prompt, "end of input: no number given"),
+        stops("no_second_line", "1.\n", prompt + "          1.000\n" + prompt,
+              "end of input: no number given"),
+        stops("decimal_comma", "1,5\n", prompt,
+              "invalid number field \"1,5\": unexpected ',' at column 2"),
+        stops("no_digits", "+\n", prompt, "invalid number field \"+\": no digits"),
+        stops("empty_exponent", "  1.5E\n", prompt,
+              "invalid number field \"  1.5E\": exponent has no digits"),
+        stops("control_bytes_escaped", "1\x1b[2J\"\n", prompt,
+              "invalid number field \"1\\x1b[2J\\\"\": unexpected '\\x1b' at column 2"),
+        stops("double_out_of_range", "1E400\n", prompt,
+              "\"1E400\" is out of range for double precision"),
+        stops("single_out_of_range", "1.\n1.0E39\n", prompt + "          1.000\n" + prompt,
+              "\"1.0E39\" is out of range for single precision")),
+    [](const testing::TestParamInfo<dialogue>& info) { return info.param.label; });
+
+}  // namespace
