@@ -38,8 +38,13 @@ report() {
     local ours floor
     ours=$(count "$program" "$input")
     floor=$(count "$work/$name-floor" /dev/null)
-    awk -v n="$name" -v a="$ours" -v b="$floor" \
-        'BEGIN { printf "%-9s %10d instructions, floor %10d, ratio %.3f\n", n, a, b, a / b }'
+    local writes="?"
+    if command -v strace >/dev/null; then
+        strace -f -e trace=write -o "$work/trace" "$program" <"$input" >/dev/null
+        writes=$(grep -c '^[0-9]* *write(1,' "$work/trace" || true)
+    fi
+    awk -v n="$name" -v a="$ours" -v b="$floor" -v w="$writes" \
+        'BEGIN { printf "%-9s %10d instructions, floor %10d, ratio %.3f, %s writes to stdout\n", n, a, b, a / b, w }'
 }
 
 : >"$work/empty"
