@@ -75,8 +75,9 @@ char* put_escaped(char* out, char c, char quote)
     case field_result::bad_character: {
         char shown[8] = {};
         put_escaped(shown, field[r.column - 1], '\'');
-        std::snprintf(message, sizeof message, "invalid number field %s: unexpected '%s' at column %d",
-                      quoted, shown, r.column);
+        std::snprintf(message, sizeof message,
+                      "invalid number field %s: unexpected '%s' at column %d", quoted, shown,
+                      r.column);
         break;
     }
     case field_result::no_digits:

@@ -56,8 +56,10 @@ protected:
         static const std::regex layout[6] = {
             std::regex(R"(Name = (o3mm_([a-l])([a-k]))  Station = ORVA   Priority = 0)"),
             std::regex(R"(  rf1    = ( *[0-9]+\.), \1   ifname = B,    D)"),
-            std::regex(R"(  rf2    = ( *[0-9]+\.), \1   fe    = '3mm', '3mm'    syn\(1\) = ([0-9]{2}\.[0-9]))"),
-            std::regex(R"(  pol    =   RCP,   LCP    lo1    = ( *[0-9]+\.), \1  syn\(3\) = ([0-9]{2}\.[0-9]))"),
+            std::regex(
+                R"(  rf2    = ( *[0-9]+\.), \1   fe    = '3mm', '3mm'    syn\(1\) = ([0-9]{2}\.[0-9]))"),
+            std::regex(
+                R"(  pol    =   RCP,   LCP    lo1    = ( *[0-9]+\.), \1  syn\(3\) = ([0-9]{2}\.[0-9]))"),
             std::regex(R"(  !  First IF = ( *[0-9]+\.) to ( *[0-9]+\.))"),
             std::regex(R"( /)")};
         static const std::size_t lengths[6] = {45, 44, 65, 65, 32, 2};
@@ -212,7 +214,8 @@ TEST_F(catalogue, orders_entries_by_ascending_rf1)
 
 TEST_F(catalogue, ignores_arguments_and_standard_input)
 {
-    const run_result r = run_program(SETUPGEN_PATH, "o3mm_aa\n", stdout_to::capture, {"--help", "x"});
+    const run_result r =
+        run_program(SETUPGEN_PATH, "o3mm_aa\n", stdout_to::capture, {"--help", "x"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, result->out);
     EXPECT_EQ(r.err, "");

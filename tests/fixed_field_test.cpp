@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace {
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         // exact ties go to the even digit; anything past a tie rounds away from it
         field_case{0.5, 6, 0, "    0."}, field_case{1.5, 6, 0, "    2."},
         field_case{2.5, 6, 0, "    2."}, field_case{1.0625, 15, 3, "          1.062"},
-        field_case{1.0635, 15, 3, "          1.063"},  // stored just below the tie
+        field_case{1.0635, 15, 3, "          1.063"},    // stored just below the tie
         field_case{123.4565, 15, 3, "        123.457"},  // stored just above the tie
         field_case{0.0005, 15, 3, "          0.001"}, field_case{0.125, 5, 2, " 0.12"},
         field_case{0.375, 5, 2, " 0.38"},

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -35,10 +36,13 @@ reader_case fails(std::string field, kind k, int column = 0)
 
 void PrintTo(const reader_case& c, std::ostream* os) { *os << '"' << c.field << '"'; }
 
-template <class T>
-bool same_bits(T a, T b)
+bool same_bits(double a, double b)
 {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+bool same_bits(float a, float b)
+{
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 class number_field_table : public testing::TestWithParam<reader_case> {};
@@ -79,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         ok("1.5+3", 1500.0, 1500.0F), ok("1.5-3", 0.0015, 0.0015F), ok("15D2", 1.5, 1.5F),
         ok("15d2", 1.5, 1.5F), ok("15e-2", 0.00015, 0.00015F), ok("15E+2", 1.5, 1.5F),
         // only the first fifteen characters count
-        ok("            1.05", 1.0, 1.0F), ok("123456789012345", 123456789012.345, 123456789012.345F)));
+        ok("            1.05", 1.0, 1.0F),
+        ok("123456789012345", 123456789012.345, 123456789012.345F)));
 
 INSTANTIATE_TEST_SUITE_P(
     rounding_and_range, number_field_table,
@@ -89,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         ok(".37535260617733", .37535260617733, .37535260617733F),
         // the largest values and just past them
         ok("3.402823567E38", 3.402823567E38, 3.402823567E38F),
-        too_big_for_float("3.402823568E38", 3.402823568E38),
-        too_big_for_float("1.0E39", 1.0E39),
+        too_big_for_float("3.402823568E38", 3.402823568E38), too_big_for_float("1.0E39", 1.0E39),
         too_big_for_float("17976931348E301", 1.7976931348E308),
         fails("17976931349E301", kind::out_of_range), fails("1E400", kind::out_of_range),
         fails("-1E99999999999", kind::out_of_range),
@@ -104,11 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(fails("1,5", kind::bad_character, 2), fails("\t1", kind::bad_character, 1),
                     fails("x", kind::bad_character, 1), fails("Inf", kind::bad_character, 1),
                     fails("1..5", kind::bad_character, 3), fails("1.5E3.0", kind::bad_character, 6),
-                    fails("\xc3\xa9", kind::bad_character, 1), fails("1E+-5", kind::bad_character, 4),
-                    fails("1 5 x", kind::bad_character, 5), fails("+", kind::no_digits),
-                    fails(".", kind::no_digits), fails("-.", kind::no_digits),
-                    fails("E5", kind::no_digits), fails("--1", kind::no_digits),
-                    fails("1.5E", kind::no_exponent_digits), fails("1.5E+", kind::no_exponent_digits),
+                    fails("\xc3\xa9", kind::bad_character, 1),
+                    fails("1E+-5", kind::bad_character, 4), fails("1 5 x", kind::bad_character, 5),
+                    fails("+", kind::no_digits), fails(".", kind::no_digits),
+                    fails("-.", kind::no_digits), fails("E5", kind::no_digits),
+                    fails("--1", kind::no_digits), fails("1.5E", kind::no_exponent_digits),
+                    fails("1.5E+", kind::no_exponent_digits),
                     fails("1-", kind::no_exponent_digits)));
 
 }  // namespace

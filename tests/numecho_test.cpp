@@ -22,7 +22,8 @@ struct dialogue {
 void PrintTo(const dialogue& c, std::ostream* os) { *os << c.label; }
 
 // A whole run: prompt, first echo, prompt, last line.
-dialogue run(const char* label, std::string input, const std::string& first, const std::string& last)
+dialogue run(const char* label, std::string input, const std::string& first,
+             const std::string& last)
 {
     return {label, std::move(input), prompt + first + "\n" + prompt + last + "\n", 0, ""};
 }
@@ -62,30 +63,32 @@ INSTANTIATE_TEST_SUITE_P(
             "          4.187          4.187"),
         run("single_precision_loses_digits", "98765.432\n98765.432\n", "      98765.432",
             "      98765.430      98765.430"),
-        run("exponent_letters", "15d2\n15e1\n", "          1.500", "          0.150          0.150"),
+        run("exponent_letters", "15d2\n15e1\n", "          1.500",
+            "          0.150          0.150"),
         run("last_line_without_newline", "1.\n2.", "          1.000",
             "          2.000          2.000"),
-        run("rest_of_long_line_skipped", "1." + std::string(13, '0') + std::string(5000, '9') + "\n2.\n",
-            "          1.000", "          2.000          2.000")),
+        run("rest_of_long_line_skipped",
+            "1." + std::string(13, '0') + std::string(5000, '9') + "\n2.\n", "          1.000",
+            "          2.000          2.000")),
     [](const testing::TestParamInfo<dialogue>& info) { return info.param.label; });
 
 INSTANTIATE_TEST_SUITE_P(
     failures, numecho_dialogue,
-    testing::Values(
-        stops("no_input", "", prompt, "end of input: no number given"),
-        stops("no_second_line", "1.\n", prompt + "          1.000\n" + prompt,
-              "end of input: no number given"),
-        stops("decimal_comma", "1,5\n", prompt,
-              "invalid number field \"1,5\": unexpected ',' at column 2"),
-        stops("no_digits", "+\n", prompt, "invalid number field \"+\": no digits"),
-        stops("empty_exponent", "  1.5E\n", prompt,
-              "invalid number field \"  1.5E\": exponent has no digits"),
-        stops("control_bytes_escaped", "1\x1b[2J\"\n", prompt,
-              "invalid number field \"1\\x1b[2J\\\"\": unexpected '\\x1b' at column 2"),
-        stops("double_out_of_range", "1E400\n", prompt,
-              "\"1E400\" is out of range for double precision"),
-        stops("single_out_of_range", "1.\n1.0E39\n", prompt + "          1.000\n" + prompt,
-              "\"1.0E39\" is out of range for single precision")),
+    testing::Values(stops("no_input", "", prompt, "end of input: no number given"),
+                    stops("no_second_line", "1.\n", prompt + "          1.000\n" + prompt,
+                          "end of input: no number given"),
+                    stops("decimal_comma", "1,5\n", prompt,
+                          "invalid number field \"1,5\": unexpected ',' at column 2"),
+                    stops("no_digits", "+\n", prompt, "invalid number field \"+\": no digits"),
+                    stops("empty_exponent", "  1.5E\n", prompt,
+                          "invalid number field \"  1.5E\": exponent has no digits"),
+                    stops("control_bytes_escaped", "1\x1b[2J\"\n", prompt,
+                          "invalid number field \"1\\x1b[2J\\\"\": unexpected '\\x1b' at column 2"),
+                    stops("double_out_of_range", "1E400\n", prompt,
+                          "\"1E400\" is out of range for double precision"),
+                    stops("single_out_of_range", "1.\n1.0E39\n",
+                          prompt + "          1.000\n" + prompt,
+                          "\"1.0E39\" is out of range for single precision")),
     [](const testing::TestParamInfo<dialogue>& info) { return info.param.label; });
 
 }  // namespace

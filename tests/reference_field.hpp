@@ -9,7 +9,7 @@
 // field's own rules are added here.
 inline std::string reference_field(double v, int w, int d)
 {
-    const std::string stars(static_cast<std::size_t>(w), '*');
+    std::string stars(static_cast<std::size_t>(w), '*');
     if (!std::isfinite(v))
         return stars;
     char buf[2048];

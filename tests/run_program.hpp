@@ -5,10 +5,10 @@
 #include <vector>
 
 enum class stdout_to {
-    capture,      // a file read back into run_result::out
-    dev_full,     // /dev/full: every write fails with ENOSPC
-    closed,       // descriptor 1 closed
-    broken_pipe,  // a pipe whose read end is closed, SIGPIPE ignored
+    capture,              // a file read back into run_result::out
+    dev_full,             // /dev/full: every write fails with ENOSPC
+    closed,               // descriptor 1 closed
+    broken_pipe,          // a pipe whose read end is closed, SIGPIPE ignored
     broken_pipe_default,  // the same with SIGPIPE at its default action
 };
 
