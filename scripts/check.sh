@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The whole check that CI runs: the README's test command (release build), formatting and
+# clang-tidy, then the suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang++),
+# both fuzzers for a bounded time, and last the suite built by g++ -O3 -march=native, whose
+# catalogue is compared byte for byte with the other builds'.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --workflow --preset release
+
+echo "== formatting"
+mapfile -t sources < <(git ls-files '*.cpp' '*.hpp')
+clang-format --dry-run --Werror "${sources[@]}"
+
+echo "== clang-tidy"
+mapfile -t units < <(git ls-files '*.cpp' | grep -v '^fuzz/')
+run-clang-tidy -p build/release -quiet "${units[@]}" >build/release/clang-tidy.log 2>&1 || {
+    grep -E 'warning:|error:' build/release/clang-tidy.log >&2 || cat build/release/clang-tidy.log >&2
+    echo "clang-tidy found problems" >&2
+    exit 1
+}
+
+cmake --workflow --preset asan
+cmake --workflow --preset fuzz
+cmake --workflow --preset native
