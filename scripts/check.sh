@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The whole check that CI runs: the README's test command (release build), formatting and
-# clang-tidy, then the suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang++),
+# The whole check that CI runs: the README's test command (release build), the install
+# rules and the Debian package, formatting and clang-tidy, then the suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang++),
 # both fuzzers for a bounded time, and last the suite built by g++ -O3 -march=native, whose
 # catalogue is compared byte for byte with the other builds'.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --workflow --preset release
+scripts/check-package.sh build/release
 
 echo "== formatting"
 mapfile -t sources < <(git ls-files '*.cpp' '*.hpp')

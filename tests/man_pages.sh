@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Checks the manual pages: groff renders them with no warning, man shows every section,
+# and the example run in numecho's page is what numecho writes.
+# Usage: man_pages.sh NUMECHO SETUPGEN_PAGE NUMECHO_PAGE
+set -euo pipefail
+numecho=$1
+status=0
+problem() { echo "$*" >&2; status=1; }
+
+for page in "${@:2}"; do
+    warnings=$(groff -ww -mandoc -Tutf8 -z "$page" 2>&1) || problem "$page: groff failed"
+    [ -z "$warnings" ] || problem "$page: groff warns: $warnings"
+    shown=$(MANWIDTH=80 man -P cat -l "$page" 2>/dev/null) || problem "$page: man -l failed"
+    for section in NAME SYNOPSIS DESCRIPTION "OUTPUT FORMAT" "EXIT STATUS" DIAGNOSTICS EXAMPLES "SEE ALSO"; do
+        grep -qx "$section" <<<"$shown" || problem "$page: no section $section"
+    done
+    case $page in
+    *numecho.1)
+        grep -qx "INPUT FORMAT" <<<"$shown" || problem "$page: no section INPUT FORMAT"
+        while IFS= read -r line; do
+            grep -qF -- "$line" <<<"$shown" || problem "$page: example lacks the line \"$line\""
+        done < <(printf '123\n98765.432\n' | "$numecho")
+        ;;
+    esac
+done
+[ $status -ne 0 ] || echo "manual pages render cleanly: ${*:2}"
+exit $status
