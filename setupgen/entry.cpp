@@ -18,6 +18,14 @@ char* put(char* p, const char (&text)[N])
 char* f6_0(char* p, float v) { return fixed_field(p, v, 6, 0); }
 char* f4_1(char* p, float v) { return fixed_field(p, v, 4, 1); }
 
+// The same F6.0 value for each of the two IF channels, B and D.
+char* f6_0_twice(char* p, float v)
+{
+    p = f6_0(p, v);
+    p = put(p, ", ");
+    return f6_0(p, v);
+}
+
 }  // namespace
 
 void write_entry(const char name[7], float rflow, float rfhigh, float lo1, float syn1, float syn3,
@@ -32,23 +40,17 @@ void write_entry(const char name[7], float rflow, float rfhigh, float lo1, float
     p = put(p, "  Station = ORVA   Priority = 0\n");
 
     p = put(p, "  rf1    = ");
-    p = f6_0(p, rflow);
-    p = put(p, ", ");
-    p = f6_0(p, rflow);
+    p = f6_0_twice(p, rflow);
     p = put(p, "   ifname = B,    D\n");
 
     p = put(p, "  rf2    = ");
-    p = f6_0(p, rfhigh);
-    p = put(p, ", ");
-    p = f6_0(p, rfhigh);
+    p = f6_0_twice(p, rfhigh);
     p = put(p, "   fe    = '3mm', '3mm'    syn(1) = ");
     p = f4_1(p, syn1);
     p = put(p, "\n");
 
     p = put(p, "  pol    =   RCP,   LCP    lo1    = ");
-    p = f6_0(p, lo1);
-    p = put(p, ", ");
-    p = f6_0(p, lo1);
+    p = f6_0_twice(p, lo1);
     p = put(p, "  syn(3) = ");
     p = f4_1(p, syn3);
     p = put(p, "\n");
