@@ -1,11 +1,16 @@
 // The number-field reader: the grammar, implied decimals, correct rounding and the range limits.
 #include "number_field.hpp"
 
+#include "reference_number.hpp"
+
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace {
@@ -115,5 +120,44 @@ INSTANTIATE_TEST_SUITE_P(
                     fails("--1", kind::no_digits), fails("1.5E", kind::no_exponent_digits),
                     fails("1.5E+", kind::no_exponent_digits),
                     fails("1-", kind::no_exponent_digits)));
+
+// Random fields built from the bytes a number may hold, against strtod and strtof.
+TEST(number_field, agrees_with_the_c_library_on_random_fields)
+{
+    static const char alphabet[] = "0123456789000999.. +-+-EeDd";
+    std::mt19937 rng(20261220);
+    int failures = 0;
+    int valid = 0;
+    for (int round = 0; round < 100000 && failures < 5; ++round) {
+        std::string field(1 + rng() % number_field_width, ' ');
+        for (char& c : field)
+            c = alphabet[rng() % (sizeof alphabet - 1)];
+        const reference_number ref = reference_read(field.data(), field.size());
+        double d = 0;
+        float f = 0;
+        const field_result rd = read_number_field(field.data(), field.size(), d);
+        const field_result rf = read_number_field(field.data(), field.size(), f);
+        if (!ref.valid) {
+            if (rd.kind == kind::ok || rd.kind == kind::out_of_range || rf.kind != rd.kind) {
+                ++failures;
+                ADD_FAILURE() << '"' << field << "\" breaks the rules but was not rejected";
+            }
+            continue;
+        }
+        ++valid;
+        const double want_d = std::strtod(ref.c_number.c_str(), nullptr);
+        const float want_f = std::strtof(ref.c_number.c_str(), nullptr);
+        const bool d_right = std::isinf(want_d) ? rd.kind == kind::out_of_range
+                                                : rd.kind == kind::ok && same_bits(d, want_d);
+        const bool f_right = std::isinf(want_f) ? rf.kind == kind::out_of_range
+                                                : rf.kind == kind::ok && same_bits(f, want_f);
+        if (!d_right || !f_right) {
+            ++failures;
+            ADD_FAILURE() << std::hexfloat << '"' << field << "\" (" << ref.c_number << "): got "
+                          << d << " and " << f << ", want " << want_d << " and " << want_f;
+        }
+    }
+    EXPECT_GT(valid, 1000) << "the generator should make many valid fields";
+}
 
 }  // namespace
