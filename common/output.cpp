@@ -13,28 +13,24 @@ void fail(const char* program, const char* message)
     std::_Exit(1);
 }
 
-namespace {
-
-[[noreturn]] void fail_write(const char* program, int error)
+void fail_errno(const char* program, const char* what, int error)
 {
     char message[256];
-    std::snprintf(message, sizeof message, "write error: %s",
+    std::snprintf(message, sizeof message, "%s: %s", what,
                   error != 0 ? std::strerror(error) : "stream in error state");
     fail(program, message);
 }
-
-}  // namespace
 
 void write_stdout(const char* program, const char* text, std::size_t n)
 {
     errno = 0;
     if (std::fwrite(text, 1, n, stdout) != n)
-        fail_write(program, errno);
+        fail_errno(program, "write error", errno);
 }
 
 void flush_stdout(const char* program)
 {
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
-        fail_write(program, errno);
+        fail_errno(program, "write error", errno);
 }

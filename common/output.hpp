@@ -6,6 +6,9 @@
 // Writes "program: message" and a newline to standard error and exits with status 1.
 [[noreturn]] void fail(const char* program, const char* message);
 
+// The same with "program: what: <reason>", the reason being strerror(error).
+[[noreturn]] void fail_errno(const char* program, const char* what, int error);
+
 // Hands n bytes to standard output; ends the run with "program: write error: <reason>"
 // if they cannot be written.
 void write_stdout(const char* program, const char* text, std::size_t n);

@@ -2,7 +2,6 @@
 // and echoes it beside its widened value.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "fixed_field.hpp"
 #include "number_field.hpp"
@@ -30,11 +29,8 @@ bool read_line(char field[], std::size_t& len)
         if (len < number_field_width)
             field[len++] = static_cast<char>(c);
     }
-    if (std::ferror(stdin) != 0) {
-        char message[256];
-        std::snprintf(message, sizeof message, "read error: %s", std::strerror(errno));
-        fail(program, message);
-    }
+    if (std::ferror(stdin) != 0)
+        fail_errno(program, "read error", errno);
     return any;
 }
 
