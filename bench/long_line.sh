@@ -9,27 +9,29 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 numecho=${1:-$top/build/numecho/numecho}
 mb=${2:-300}
 cap_kb=65536
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-long_input() {
-    head -c $((mb * 1000000)) /dev/zero | tr '\0' '7'
-    printf '\n2.1\n'
-}
-
-peak_kb() {  # peak resident set of numecho reading standard input, in KiB
+# Runs numecho on standard input under the cap; its peak resident set in KiB goes
+# to file $1 where /usr/bin/time is at hand.
+capped() {
+    ulimit -v $cap_kb
     if [ -x /usr/bin/time ]; then
-        /usr/bin/time -f '%M' "$numecho" 2>&1 >/dev/null | tail -n 1
+        /usr/bin/time -o "$1" -f '%M' "$numecho"
     else
-        "$numecho" >/dev/null && echo "?"
+        echo "?" >"$1"
+        "$numecho"
     fi
 }
 
 expected=$(printf '%s\n' ' a many-digit number to 15 dig' '***************' \
     ' a many-digit number to 15 dig' '          2.100          2.100')
-got=$(long_input | (ulimit -v $cap_kb; "$numecho"))
+got=$({ head -c $((mb * 1000000)) /dev/zero | tr '\0' '7'; printf '\n2.1\n'; } \
+      | (capped "$work/long"))
 if [ "$got" != "$expected" ]; then
     echo "long_line: numecho failed on a ${mb} MB line under a ${cap_kb} KiB address-space cap" >&2
     exit 1
 fi
-short=$(printf '1.\n2.1\n' | peak_kb)
-long=$(long_input | peak_kb)
-echo "long_line: ${mb} MB line read under a ${cap_kb} KiB cap; peak RSS ${long} KiB (short line: ${short} KiB)"
+printf '1.\n2.1\n' | (capped "$work/short") >/dev/null
+echo "long_line: ${mb} MB line read under a ${cap_kb} KiB cap;" \
+     "peak RSS $(cat "$work/long") KiB (short line: $(cat "$work/short") KiB)"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole check that CI runs: the README's test command (release build), the install
-# rules and the Debian package, formatting and clang-tidy, then the suite under AddressSanitizer and UndefinedBehaviorSanitizer (clang++),
+# rules and the Debian package, formatting and clang-tidy, then the suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer (clang++),
 # both fuzzers for a bounded time, and last the suite built by g++ -O3 -march=native, whose
 # catalogue is compared byte for byte with the other builds'.
 set -euo pipefail
