@@ -1,10 +1,8 @@
 // Fuzzes the number-field reader against a second route: a regular expression for the rules
-// and the C library's strtod and strtof on the field rewritten with its implied point.
-#include <cmath>
+// and an exact comparison of each value with the field's decimal value.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "number_field.hpp"
@@ -19,21 +17,14 @@ namespace {
 }
 
 template <class T>
-void check_value(const std::string& field, const char* text, std::size_t size, T reference)
+void check_value(const std::string& field, const reference_number& ref, const char* text,
+                 std::size_t size)
 {
     T value{};
     const field_result r = read_number_field(text, size, value);
-    if (std::isinf(reference)) {
-        if (r.kind != field_result::out_of_range)
-            finding(field, "beyond the range but not reported so");
-        return;
-    }
-    if (r.kind != field_result::ok)
-        finding(field, "valid but rejected");
-    if (std::memcmp(&value, &reference, sizeof value) != 0) {
-        std::fprintf(stderr, "got %a, want %a\n", static_cast<double>(value),
-                     static_cast<double>(reference));
-        finding(field, "value is not the nearest");
+    if (!reads_correctly(ref, r, value)) {
+        std::fprintf(stderr, "got %a (result %d)\n", static_cast<double>(value), r.kind);
+        finding(field, "not the nearest value, or its range misjudged");
     }
 }
 
@@ -45,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string field(text, size < number_field_width ? size : number_field_width);
     const reference_number ref = reference_read(text, size);
     if (ref.valid) {
-        check_value(field, text, size, std::strtod(ref.c_number.c_str(), nullptr));
-        check_value(field, text, size, std::strtof(ref.c_number.c_str(), nullptr));
+        check_value<double>(field, ref, text, size);
+        check_value<float>(field, ref, text, size);
         return 0;
     }
 

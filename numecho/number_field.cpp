@@ -1,9 +1,12 @@
-// The input number field: parsed to digits and a decimal exponent, then rounded once by from_chars.
+// The input number field: parsed to digits and a decimal exponent, then rounded once by the C
+// library's strtod or strtof, which are correctly rounded.
 #include "number_field.hpp"
 
-#include <charconv>
+#include <cmath>
 #include <cstdint>
-#include <system_error>
+#include <cstdio>
+#include <cstdlib>
+#include <type_traits>
 
 namespace {
 
@@ -93,8 +96,8 @@ field_result convert(const decimal& dec, T& value)
         return {};
     }
     // The value lies in [10^(magnitude - 1), 10^magnitude). Beyond 10^400 or
-    // below 10^-400 every type overflows or underflows, so from_chars only
-    // ever sees a short exponent.
+    // below 10^-400 every type overflows or underflows, so the text below
+    // only ever holds a short exponent.
     const std::int64_t magnitude = dec.exponent + dec.count;
     if (magnitude > 400)
         return {field_result::out_of_range, 0};
@@ -102,22 +105,23 @@ field_result convert(const decimal& dec, T& value)
         value = zero;
         return {};
     }
+    // Digits, 'e' and the exponent: no point, so the locale cannot change how it reads.
     char text[number_field_width + 8];
-    char* end = text;
     for (int i = 0; i < dec.count; ++i)
-        *end++ = dec.digits[i];
-    *end++ = 'e';
-    end = std::to_chars(end, text + sizeof text, dec.exponent).ptr;
+        text[i] = dec.digits[i];
+    std::snprintf(text + dec.count, sizeof text - static_cast<std::size_t>(dec.count), "e%d",
+                  static_cast<int>(dec.exponent));
 
+    // Both round once to the nearest value, ties to even; a value below the
+    // type's range comes back as its nearest value (zero included), one above
+    // it as infinity.
     T magnitude_value{};
-    // The text is well formed, so from_chars fails only on range.
-    if (std::from_chars(text, end, magnitude_value).ec == std::errc::result_out_of_range) {
-        // from_chars says so for overflow and underflow alike.
-        if (magnitude > 0)
-            return {field_result::out_of_range, 0};
-        value = zero;
-        return {};
-    }
+    if constexpr (std::is_same_v<T, float>)
+        magnitude_value = std::strtof(text, nullptr);
+    else
+        magnitude_value = std::strtod(text, nullptr);
+    if (std::isinf(magnitude_value))
+        return {field_result::out_of_range, 0};
     value = dec.negative ? -magnitude_value : magnitude_value;
     return {};
 }

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <ostream>
 #include <random>
 #include <string>
@@ -97,6 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         ok("1.0625", 1.0625, 1.0625F), ok("2.1", 2.1, 2.1F), ok("4.1865", 4.1865, 4.1865F),
         // rounded directly from the digits: by way of the double this gives 0x1.805c70p-2
         ok(".37535260617733", .37535260617733, .37535260617733F),
+        // exactly halfway between two floats: to the even one
+        ok("16777217.", 16777217.0, 16777216.0F), ok("16777219.", 16777219.0, 16777220.0F),
         // the largest values and just past them
         ok("3.402823567E38", 3.402823567E38, 3.402823567E38F),
         too_big_for_float("3.402823568E38", 3.402823568E38), too_big_for_float("1.0E39", 1.0E39),
@@ -121,8 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                     fails("1.5E+", kind::no_exponent_digits),
                     fails("1-", kind::no_exponent_digits)));
 
-// Random fields built from the bytes a number may hold, against strtod and strtof.
-TEST(number_field, agrees_with_the_c_library_on_random_fields)
+// Random fields built from the bytes a number may hold, each value checked exactly against the
+// field's decimal value.
+TEST(number_field, reads_random_fields_to_the_nearest_value)
 {
     static const char alphabet[] = "0123456789000999.. +-+-EeDd";
     std::mt19937 rng(20261220);
@@ -145,16 +146,11 @@ TEST(number_field, agrees_with_the_c_library_on_random_fields)
             continue;
         }
         ++valid;
-        const double want_d = std::strtod(ref.c_number.c_str(), nullptr);
-        const float want_f = std::strtof(ref.c_number.c_str(), nullptr);
-        const bool d_right = std::isinf(want_d) ? rd.kind == kind::out_of_range
-                                                : rd.kind == kind::ok && same_bits(d, want_d);
-        const bool f_right = std::isinf(want_f) ? rf.kind == kind::out_of_range
-                                                : rf.kind == kind::ok && same_bits(f, want_f);
-        if (!d_right || !f_right) {
+        if (!reads_correctly(ref, rd, d) || !reads_correctly(ref, rf, f)) {
             ++failures;
-            ADD_FAILURE() << std::hexfloat << '"' << field << "\" (" << ref.c_number << "): got "
-                          << d << " and " << f << ", want " << want_d << " and " << want_f;
+            ADD_FAILURE() << std::hexfloat << '"' << field << "\" (" << ref.digits << "e"
+                          << ref.exponent << "): got " << d << " (" << rd.kind << ") and " << f
+                          << " (" << rf.kind << ")";
         }
     }
     EXPECT_GT(valid, 1000) << "the generator should make many valid fields";
