@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "fixed_field.hpp"
+#include "line_reader.hpp"
 #include "number_field.hpp"
 #include "output.hpp"
 
@@ -13,26 +14,6 @@ const char program[] = "numecho";
 const char prompt[] = " a many-digit number to 15 dig\n";
 constexpr int echo_width = 15;
 constexpr int echo_decimals = 3;
-
-// Reads one line of standard input: its first number_field_width bytes go to
-// field, the rest is skipped through the newline. A last line without a
-// newline counts. Returns false at end of input before any byte.
-bool read_line(char field[], std::size_t& len)
-{
-    len = 0;
-    int c = 0;
-    bool any = false;
-    while ((c = std::getc(stdin)) != EOF) {
-        any = true;
-        if (c == '\n')
-            break;
-        if (len < number_field_width)
-            field[len++] = static_cast<char>(c);
-    }
-    if (std::ferror(stdin) != 0)
-        fail_errno(program, "read error", errno);
-    return any;
-}
 
 // Appends c to out as it may safely stand on a terminal inside quotes.
 char* put_escaped(char* out, char c, char quote)
@@ -99,8 +80,14 @@ T ask(const char* precision)
     flush_stdout(program);
     char field[number_field_width];
     std::size_t len = 0;
-    if (!read_line(field, len))
+    switch (read_line(field, len)) {
+    case line_status::line:
+        break;
+    case line_status::end_of_input:
         fail(program, "end of input: no number given");
+    case line_status::read_error:
+        fail_errno(program, "read error", errno);
+    }
     T value{};
     const field_result r = read_number_field(field, len, value);
     if (r.kind != field_result::ok)

@@ -17,9 +17,16 @@ for page in "${@:2}"; do
     case $page in
     *numecho.1)
         grep -qx "INPUT FORMAT" <<<"$shown" || problem "$page: no section INPUT FORMAT"
-        while IFS= read -r line; do
-            grep -qF -- "$line" <<<"$shown" || problem "$page: example lacks the line \"$line\""
-        done < <(printf '123\n98765.432\n' | "$numecho")
+        # The page shows the command and its output, indented, as one block.
+        if output=$(printf '123\n98765.432\n' | "$numecho"); then
+            want=$(printf '%s\n' "\$ printf '123\\n98765.432\\n' | numecho" "$output" |
+                   sed 's/^/              /')
+            block=$(awk '/^ *\$ printf/ { show = 1 } show && /^$/ { exit } show' <<<"$shown")
+            [ "$block" = "$want" ] ||
+                problem "$page: example differs from numecho's output:" $'\n'"$block" $'\nwant\n'"$want"
+        else
+            problem "$page: numecho failed on the example's input"
+        fi
         ;;
     esac
 done

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "line_reader.hpp"
 #include "run_program.hpp"
 
 namespace {
@@ -33,6 +34,9 @@ dialogue stops(const char* label, std::string input, std::string out, const std:
 {
     return {label, std::move(input), std::move(out), 1, "numecho: " + message + "\n"};
 }
+
+// A first line of n bytes, its field 1.000, and no newline.
+std::string long_line(std::size_t n) { return "1." + std::string(n - 2, '0'); }
 
 class numecho_dialogue : public testing::TestWithParam<dialogue> {};
 
@@ -69,7 +73,23 @@ INSTANTIATE_TEST_SUITE_P(
             "          2.000          2.000"),
         run("rest_of_long_line_skipped",
             "1." + std::string(13, '0') + std::string(5000, '9') + "\n2.\n", "          1.000",
-            "          2.000          2.000")),
+            "          2.000          2.000"),
+        run("second_line_in_same_block", "1\n2\n", "          0.001",
+            "          0.002          0.002"),
+        // the newline as the last byte of the first block, the first of the
+        // second, and the last of the second
+        run("newline_ends_block", long_line(input_block - 1) + "\n2.\n", "          1.000",
+            "          2.000          2.000"),
+        run("newline_starts_block", long_line(input_block) + "\n2.\n", "          1.000",
+            "          2.000          2.000"),
+        run("newline_ends_second_block", long_line(2 * input_block - 1) + "\n2.\n",
+            "          1.000", "          2.000          2.000"),
+        // a carriage return before the end of a line belongs to the line ending
+        run("crlf_endings", "1.5\r\n2.5\r\n", "          1.500", "          2.500          2.500"),
+        run("full_field_then_crlf", "12345678901.123\r\n1234.5678901234\r\n", "12345678901.123",
+            "       1234.568       1234.568"),
+        run("cr_at_end_of_input", "1.5\r\n2.5\r", "          1.500",
+            "          2.500          2.500")),
     [](const testing::TestParamInfo<dialogue>& info) { return info.param.label; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,11 +104,36 @@ INSTANTIATE_TEST_SUITE_P(
                           "invalid number field \"  1.5E\": exponent has no digits"),
                     stops("control_bytes_escaped", "1\x1b[2J\"\n", prompt,
                           "invalid number field \"1\\x1b[2J\\\"\": unexpected '\\x1b' at column 2"),
+                    stops("cr_inside_field", "1.\r5\r\n", prompt,
+                          "invalid number field \"1.\\x0d5\": unexpected '\\x0d' at column 3"),
+                    stops("cr_first", "\r1.5\r\n", prompt,
+                          "invalid number field \"\\x0d1.5\": unexpected '\\x0d' at column 1"),
+                    stops("cr_in_column_15_of_longer_line", "1.5" + std::string(11, ' ') + "\r5\n",
+                          prompt,
+                          "invalid number field \"1.5           \\x0d\": unexpected '\\x0d' at "
+                          "column 15"),
+                    stops("two_crs_end_line", "1.5\r\r\n", prompt,
+                          "invalid number field \"1.5\\x0d\": unexpected '\\x0d' at column 4"),
                     stops("double_out_of_range", "1E400\n", prompt,
                           "\"1E400\" is out of range for double precision"),
                     stops("single_out_of_range", "1.\n1.0E39\n",
                           prompt + "          1.000\n" + prompt,
                           "\"1.0E39\" is out of range for single precision")),
     [](const testing::TestParamInfo<dialogue>& info) { return info.param.label; });
+
+TEST(numecho_input, read_errors_are_reported_with_status_1)
+{
+    const struct {
+        stdin_from from;
+        const char* reason;
+    } cases[] = {{stdin_from::closed, "Bad file descriptor"},
+                 {stdin_from::directory, "Is a directory"}};
+    for (const auto& c : cases) {
+        const run_result r = run_program(NUMECHO_PATH, "", stdout_to::capture, {}, c.from);
+        EXPECT_EQ(r.out, prompt);
+        EXPECT_EQ(r.err, std::string("numecho: read error: ") + c.reason + "\n");
+        EXPECT_EQ(r.status, 1);
+    }
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "run_program.hpp"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,25 @@ std::string read_all(std::FILE* f)
     return text;
 }
 
+// In the child: puts the chosen standard input in place.
+void set_stdin(stdin_from from, int text_fd)
+{
+    switch (from) {
+    case stdin_from::text:
+        dup2(text_fd, 0);
+        break;
+    case stdin_from::closed:
+        close(0);
+        break;
+    case stdin_from::directory: {
+        const int fd = open("/", O_RDONLY | O_DIRECTORY);
+        dup2(fd, 0);
+        close(fd);
+        break;
+    }
+    }
+}
+
 // In the child: puts the chosen standard output in place.
 void set_stdout(stdout_to where, int capture_fd)
 {
@@ -41,6 +61,13 @@ void set_stdout(stdout_to where, int capture_fd)
     case stdout_to::capture:
         dup2(capture_fd, 1);
         break;
+    case stdout_to::file_of_80_bytes: {
+        dup2(capture_fd, 1);
+        const rlimit limit{80, 80};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+        break;
+    }
     case stdout_to::dev_full: {
         const int fd = open("/dev/full", O_WRONLY);
         dup2(fd, 1);
@@ -67,7 +94,7 @@ void set_stdout(stdout_to where, int capture_fd)
 }  // namespace
 
 run_result run_program(const std::string& path, const std::string& input, stdout_to where,
-                       const std::vector<std::string>& args)
+                       const std::vector<std::string>& args, stdin_from from)
 {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
@@ -84,7 +111,7 @@ run_result run_program(const std::string& path, const std::string& input, stdout
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
-        dup2(fileno(in), 0);
+        set_stdin(from, fileno(in));
         dup2(fileno(err), 2);
         set_stdout(where, fileno(out));
         execv(path.c_str(), argv.data());

@@ -10,6 +10,14 @@ enum class stdout_to {
     closed,               // descriptor 1 closed
     broken_pipe,          // a pipe whose read end is closed, SIGPIPE ignored
     broken_pipe_default,  // the same with SIGPIPE at its default action
+    file_of_80_bytes,     // captured, but the process may write no file past 80 bytes
+                          // (RLIMIT_FSIZE), SIGXFSZ ignored so that the write fails
+};
+
+enum class stdin_from {
+    text,       // the input given
+    closed,     // descriptor 0 closed
+    directory,  // the root directory, which read(2) refuses
 };
 
 struct run_result {
@@ -20,4 +28,5 @@ struct run_result {
 
 run_result run_program(const std::string& path, const std::string& input,
                        stdout_to where = stdout_to::capture,
-                       const std::vector<std::string>& args = {});
+                       const std::vector<std::string>& args = {},
+                       stdin_from from = stdin_from::text);

@@ -51,6 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
                                stdout_to::closed, "Bad file descriptor"},
                     write_case{"numecho_broken_pipe", NUMECHO_PATH, "numecho", "1.\n2.\n",
                                stdout_to::broken_pipe, "Broken pipe"},
+                    // the last line fails after earlier output went through
+                    write_case{"numecho_file_too_large", NUMECHO_PATH, "numecho", "1.\n2.\n",
+                               stdout_to::file_of_80_bytes, "File too large"},
                     write_case{"numecho_sigpipe", NUMECHO_PATH, "numecho", "1.\n2.\n",
                                stdout_to::broken_pipe_default, nullptr}),
     [](const testing::TestParamInfo<write_case>& info) { return info.param.label; });
