@@ -1,28 +1,52 @@
 #!/usr/bin/env bash
-# Counts the instructions each program executes (valgrind's callgrind) against a floor:
-# a C++ program that only writes the same bytes with std::cout.write. Both built by g++ -O2.
-# Usage: bench/instructions.sh [build-dir]   (needs g++, cmake and valgrind)
+# Counts the instructions each program executes (valgrind's callgrind) against two floors
+# that write the same bytes without computing them: a C++ program with one std::cout.write,
+# and a C program that holds the same dialogue with stdio (each prompt written and flushed,
+# then a line read with fgets), parsing nothing. All built -O2 (g++ and gcc).
+# Usage: bench/instructions.sh [build-dir]   (needs g++, gcc, cmake and valgrind)
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$top/build-bench}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+prompt=' a many-digit number to 15 dig'
 
 cmake -S "$top" -B "$build" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_CXX_FLAGS_RELEASE=-O2 -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" >/dev/null
 
-# Writes a floor program that emits the bytes of file $1 with one std::cout.write.
-make_floor() {
+# The bytes of file $1 as the body of an array initialiser.
+as_array() {
+    od -An -v -tu1 "$1" | sed -e 's/  */,/g' -e 's/^,//' -e 's/$/,/'
+}
+
+# Writes, as $2, a C++ program that emits the bytes of file $1 with one std::cout.write.
+make_cxx_floor() {
     {
         echo '#include <iostream>'
         echo 'static const unsigned char text[] = {'
-        od -An -v -tu1 "$1" | sed -e 's/  */,/g' -e 's/^,//' -e 's/$/,/'
+        as_array "$1"
         echo '};'
         echo 'int main() { std::cout.write(reinterpret_cast<const char*>(text), sizeof text); }'
-    } > "$2.cpp"
+    } >"$2.cpp"
     g++ -O2 -std=c++20 -o "$2" "$2.cpp"
+}
+
+# Writes, as $2, a C program that emits the bytes of file $1 as a dialogue: the text up to
+# the end of each prompt line, a flush and one fgets, then the rest.
+make_c_floor() {
+    {
+        echo '#include <stdio.h>'
+        echo 'static const unsigned char text[] = {'
+        as_array "$1"
+        echo '};'
+        echo 'static const size_t cuts[] = {'
+        awk -v p="$prompt" '{ at += length($0) + 1 } $0 == p { printf "%d,", at }' "$1"
+        echo '0};'
+        cat "$top/bench/c_floor_main.c"
+    } >"$2.c"
+    gcc -O2 -o "$2" "$2.c"
 }
 
 # Prints the instructions a command executes; standard input from $2.
@@ -34,17 +58,22 @@ count() {
 report() {
     local name=$1 program=$2 input=$3
     "$program" <"$input" >"$work/$name.out"
-    make_floor "$work/$name.out" "$work/$name-floor"
-    local ours floor
+    make_cxx_floor "$work/$name.out" "$work/$name-cxx"
+    make_c_floor "$work/$name.out" "$work/$name-c"
+    "$work/$name-c" <"$input" | cmp -s - "$work/$name.out" ||
+        { echo "the C floor for $name writes other bytes" >&2; exit 1; }
+    local ours cxx c
     ours=$(count "$program" "$input")
-    floor=$(count "$work/$name-floor" /dev/null)
+    cxx=$(count "$work/$name-cxx" /dev/null)
+    c=$(count "$work/$name-c" "$input")
     local writes="?"
     if command -v strace >/dev/null; then
         strace -f -e trace=write -o "$work/trace" "$program" <"$input" >/dev/null
         writes=$(grep -c '^[0-9]* *write(1,' "$work/trace" || true)
     fi
-    awk -v n="$name" -v a="$ours" -v b="$floor" -v w="$writes" \
-        'BEGIN { printf "%-9s %10d instructions, floor %10d, ratio %.3f, %s writes to stdout\n", n, a, b, a / b, w }'
+    awk -v n="$name" -v a="$ours" -v b="$cxx" -v c="$c" -v w="$writes" 'BEGIN {
+        printf "%-9s %9d instructions; C++ floor %9d, ratio %.3f; C floor %9d, ratio %.3f; %s writes to stdout\n",
+               n, a, b, a / b, c, a / c, w }'
 }
 
 : >"$work/empty"

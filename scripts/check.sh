@@ -2,8 +2,9 @@
 # The whole check that CI runs: the README's test command (release build), the install
 # rules and the Debian package, formatting and clang-tidy, then the suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang++),
-# both fuzzers for a bounded time, and last the suite built by g++ -O3 -march=native, whose
-# catalogue is compared byte for byte with the other builds'.
+# both fuzzers for a bounded time, the suite built by clang++ with LLVM's libc++, and last
+# the suite built by g++ -O3 -march=native, whose catalogue is compared byte for byte with
+# the other builds'.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,4 +25,5 @@ run-clang-tidy -p build/release -quiet "${units[@]}" >build/release/clang-tidy.l
 
 cmake --workflow --preset asan
 cmake --workflow --preset fuzz
+cmake --workflow --preset libcxx
 cmake --workflow --preset native
