@@ -16,13 +16,9 @@ delivered=(bin/setupgen bin/numecho share/man/man1/setupgen.1.gz share/man/man1/
            share/doc/orvatools/README.md share/doc/orvatools/copyright
            share/doc/orvatools/changelog.gz)
 
-# lintian tags that may stand, each with the reason. Errors, warnings and hardening tags
-# never may.
-allowed_tags=(
-    # cpack strips with plain strip, which keeps the .comment section: the compiler's
-    # version strings, a few dozen bytes that Debian's own tools would also drop.
-    binary-has-unneeded-section
-)
+# The pedantic (P:) and informational (I:) lintian tags that may stand, each with its reason
+# in a comment above it; none does today. Errors, warnings and hardening tags never may.
+allowed_tags=()
 
 # Both packings use one timestamp, so that only the sources and the build decide the bytes.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
