@@ -55,6 +55,7 @@ version=$(sed -n 's/^project(orvatools VERSION \([0-9.]*\).*/\1/p' CMakeLists.tx
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || problem "package: version is not $version"
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || problem "package: no maintainer"
 dpkg-deb -f "$deb" Depends | grep -q 'libc6' || problem "package: no shared-library dependencies"
+! dpkg-deb -f "$deb" Depends | grep -Eq 'lib(stdc|c)\+\+' || problem "package: depends on a C++ runtime"
 dpkg-deb -f "$deb" Package Version Maintainer Depends Description
 
 dpkg-deb -x "$deb" "$work/unpacked"
