@@ -129,6 +129,7 @@ TEST(numecho_input, read_errors_are_reported_with_status_1)
     } cases[] = {{stdin_from::closed, "Bad file descriptor"},
                  {stdin_from::directory, "Is a directory"}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
         const run_result r = run_program(NUMECHO_PATH, "", stdout_to::capture, {}, c.from);
         EXPECT_EQ(r.out, prompt);
         EXPECT_EQ(r.err, std::string("numecho: read error: ") + c.reason + "\n");
