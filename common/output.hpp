@@ -3,15 +3,15 @@
 
 #include <cstddef>
 
-// Writes "program: message" and a newline to standard error and exits with status 1.
-[[noreturn]] void fail(const char* program, const char* message);
+// Writes "program: message" and a newline to standard error and exits with the status given.
+[[noreturn]] void fail(const char* program, const char* message, int status = 1);
 
 // The same with "program: what: <reason>", the reason being strerror(error).
-[[noreturn]] void fail_errno(const char* program, const char* what, int error);
+[[noreturn]] void fail_errno(const char* program, const char* what, int error, int status = 1);
 
 // Hands n bytes to standard output; ends the run with "program: write error: <reason>"
-// if they cannot be written.
-void write_stdout(const char* program, const char* text, std::size_t n);
+// and the status given if they cannot be written.
+void write_stdout(const char* program, const char* text, std::size_t n, int status = 1);
 
 // Pushes everything buffered for standard output to the system, failing as write_stdout does.
-void flush_stdout(const char* program);
+void flush_stdout(const char* program, int status = 1);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "catalogue.hpp"
 #include "fixed_field.hpp"
 #include "output.hpp"
 
@@ -15,7 +16,7 @@ char* put(char* p, const char (&text)[N])
     return p + N - 1;
 }
 
-char* f6_0(char* p, float v) { return fixed_field(p, v, 6, 0); }
+char* f6_0(char* p, float v) { return catalogue_mhz(p, v); }
 char* f4_1(char* p, float v) { return fixed_field(p, v, 4, 1); }
 
 // The same F6.0 value for each of the two IF channels, B and D.
