@@ -1,0 +1,83 @@
+// The catalogue's setups with their edges as printed, and which of them cover a frequency.
+#include "lookup.hpp"
+
+#include "catalogue.hpp"
+#include "output.hpp"
+
+namespace {
+
+catalogue setups;
+
+// The whole MHz of the text the catalogue prints for value v, in kHz.
+std::int64_t printed_khz(float v)
+{
+    char text[catalogue_mhz_width];
+    const char* end = catalogue_mhz(text, v);
+    const char* p = text;
+    while (p < end && *p == ' ')
+        ++p;
+    std::int64_t mhz = 0;
+    const char* digits = p;
+    while (p < end && *p >= '0' && *p <= '9')
+        mhz = mhz * 10 + (*p++ - '0');
+    // Every catalogue frequency fits its field as digits and a point.
+    if (p == digits || p + 1 != end || *p != '.')
+        fail("setupfind", "a catalogue frequency is not a whole number of MHz", 2);
+    return mhz * 1000;
+}
+
+}  // namespace
+
+void load_setups(setup_table& t)
+{
+    build_catalogue(setups);
+    t.n = 0;
+    for (std::int32_t n = 0; n < ncand; ++n) {
+        const std::int32_t c = setups.order[n] - 1;
+        if (setups.reject[c] != 0)
+            continue;
+        const int i = t.n++;
+        for (int k = 0; k < 7; ++k)
+            t.name[i][k] = setups.name[c][k];
+        t.name[i][7] = '\0';
+        t.rf1[i] = printed_khz(setups.rflow[c]);
+        t.rf2[i] = printed_khz(setups.rfhigh[c]);
+        t.lo1[i] = printed_khz(setups.lo1[c]);
+        t.if1low[i] = printed_khz(setups.if1low[c]);
+    }
+}
+
+void find_setups(const setup_table& t, std::int64_t khz, std::int64_t margin, coverage& c)
+{
+    c.hits = 0;
+    c.best = -1;
+    c.nearest = -1;
+    for (int i = 0; i < t.n; ++i) {
+        if (khz < t.rf1[i] || khz > t.rf2[i]) {
+            const std::int64_t away = khz < t.rf1[i] ? t.rf1[i] - khz : khz - t.rf2[i];
+            if (c.nearest < 0 || away < c.nearest_distance) {
+                c.nearest = i;
+                c.nearest_distance = away;
+            }
+            continue;
+        }
+        const std::int64_t low = khz - t.rf1[i];
+        const std::int64_t high = t.rf2[i] - khz;
+        const std::int64_t d = low < high ? low : high;
+        if (c.best < 0 || d > c.best_distance) {
+            c.best = i;
+            c.best_distance = d;
+        }
+        if (d < margin)
+            continue;
+        // Insert after every hit at least as good, so that ties keep catalogue order.
+        int at = c.hits++;
+        while (at > 0 && c.distance[at - 1] < d) {
+            c.hit[at] = c.hit[at - 1];
+            c.distance[at] = c.distance[at - 1];
+            --at;
+        }
+        c.hit[at] = i;
+        c.distance[at] = d;
+    }
+}

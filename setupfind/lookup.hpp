@@ -1,0 +1,39 @@
+// The catalogue's setups with their edges as printed, and which of them cover a frequency.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int max_setups = 132;
+
+// The kept setups in catalogue order, with every frequency in whole kHz: the whole MHz
+// the catalogue prints for it, times 1000.
+struct setup_table {
+    int n = 0;
+    char name[max_setups][8];  // NUL-terminated
+    std::int64_t rf1[max_setups];
+    std::int64_t rf2[max_setups];
+    std::int64_t lo1[max_setups];
+    std::int64_t if1low[max_setups];
+};
+
+// Builds the catalogue and fills t with the setups it keeps.
+void load_setups(setup_table& t);
+
+// The receiver band in kHz; its edges count as inside.
+inline constexpr std::int64_t band_low = 79700000;
+inline constexpr std::int64_t band_high = 96200000;
+
+// What the catalogue says of one frequency.
+struct coverage {
+    int hits = 0;              // setups holding it with the margin asked, best first:
+    int hit[max_setups];       // the largest distance to the nearer edge first, ties in
+    std::int64_t distance[max_setups];  // catalogue order
+    int best = -1;             // of the setups covering it, the one with the largest distance
+    std::int64_t best_distance = 0;
+    int nearest = -1;  // with no setup covering it: the one nearest, and how far away
+    std::int64_t nearest_distance = 0;
+};
+
+// Looks frequency khz up in t, keeping the setups that hold it at least margin kHz inside
+// both edges (rf1 and rf2 themselves are covered).
+void find_setups(const setup_table& t, std::int64_t khz, std::int64_t margin, coverage& c);

@@ -1,0 +1,460 @@
+// setupfind: which setups of the catalogue observe a sky frequency, and where it falls in the IF.
+#include <getopt.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "frequency.hpp"
+#include "line_list.hpp"
+#include "lookup.hpp"
+#include "output.hpp"
+
+namespace {
+
+const char program[] = "setupfind";
+constexpr int status_missed = 1;
+constexpr int status_trouble = 2;
+constexpr std::size_t name_max = 256;  // bytes of a line's name that are kept
+constexpr std::size_t quote_max = 64;  // bytes of an offending text that a diagnostic quotes
+
+setup_table table;
+coverage found;
+std::int64_t margin_khz = 0;
+bool margin_asked = false;
+std::int64_t velocity = 0;  // 10^-9 km/s
+bool tsv = false;
+bool missed = false;
+bool trouble = false;
+
+// Rows wait here and leave in large writes.
+char out[1 << 16];
+std::size_t used = 0;
+
+void flush_rows()
+{
+    if (used > 0)
+        write_stdout(program, out, used, status_trouble);
+    used = 0;
+}
+
+// Writes khz as MHz: plain decimal with at most 3 decimals and no trailing zeros.
+char* put_mhz(char* p, std::int64_t khz)
+{
+    char digits[24];
+    int n = 0;
+    std::int64_t whole = khz / 1000;
+    do {
+        digits[n++] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    while (n > 0)
+        *p++ = digits[--n];
+    auto frac = static_cast<int>(khz % 1000);
+    if (frac != 0) {
+        *p++ = '.';
+        for (int unit = 100; frac != 0; unit /= 10) {
+            *p++ = static_cast<char>('0' + frac / unit);
+            frac %= unit;
+        }
+    }
+    return p;
+}
+
+char* put_text(char* p, const char* text, std::size_t n)
+{
+    std::memcpy(p, text, n);
+    return p + n;
+}
+
+// Writes a cell of a text-mode row: the text right-aligned in width, or left-aligned if
+// width is negative, after two blanks unless it is the first cell.
+char* put_cell(char* p, const char* text, std::size_t n, int width, bool first = false)
+{
+    if (!first)
+        p = put_text(p, "  ", 2);
+    const std::size_t w = static_cast<std::size_t>(width < 0 ? -width : width);
+    if (width > 0) {
+        for (std::size_t i = n; i < w; ++i)
+            *p++ = ' ';
+    }
+    p = put_text(p, text, n);
+    if (width < 0) {
+        for (std::size_t i = n; i < w; ++i)
+            *p++ = ' ';
+    }
+    return p;
+}
+
+// The columns, their text-mode widths (negative: left-aligned) and the header.
+constexpr int ncolumns = 8;  // and the line's name, last
+const char* const heading[ncolumns] = {"frequency", "setup", "rf1",      "rf2",
+                                       "lo1",       "if",    "first_if", "margin"};
+const int width[ncolumns] = {9, -7, 5, 5, 5, 8, 9, 7};
+
+void write_header()
+{
+    char* p = out + used;
+    for (int i = 0; i < ncolumns; ++i) {
+        const std::size_t n = std::strlen(heading[i]);
+        if (tsv) {
+            p = put_text(p, heading[i], n);
+            *p++ = '\t';
+        } else {
+            p = put_cell(p, heading[i], n, width[i], i == 0);
+        }
+    }
+    p = tsv ? put_text(p, "line", 4) : put_text(p, "  line", 6);
+    *p++ = '\n';
+    used = static_cast<std::size_t>(p - out);
+}
+
+// Writes one row: frequency khz in setup s, margin d, and the line's name.
+void write_row(std::int64_t khz, int s, std::int64_t d, const char* name, std::size_t name_len)
+{
+    if (used > sizeof out - 512)
+        flush_rows();
+    char* p = out + used;
+    const std::int64_t value[ncolumns] = {khz, 0, table.rf1[s], table.rf2[s], table.lo1[s],
+                                          khz - table.lo1[s], khz - table.rf1[s] + table.if1low[s],
+                                          d};
+    for (int i = 0; i < ncolumns; ++i) {
+        char cell[24];
+        const char* text = cell;
+        std::size_t n = 0;
+        if (i == 1) {
+            text = table.name[s];
+            n = 7;
+        } else {
+            n = static_cast<std::size_t>(put_mhz(cell, value[i]) - cell);
+        }
+        if (tsv) {
+            p = put_text(p, text, n);
+            *p++ = '\t';
+        } else {
+            p = put_cell(p, text, n, width[i], i == 0);
+        }
+    }
+    if (!tsv && name_len > 0)
+        p = put_text(p, "  ", 2);
+    p = put_text(p, name, name_len);
+    *p++ = '\n';
+    used = static_cast<std::size_t>(p - out);
+}
+
+// Appends byte c as it may stand inside double quotes on a terminal: ASCII only, control
+// and other bytes as three-digit octal escapes, which cannot run into the next character.
+char* put_escaped(char* p, char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+        *p++ = '\\';
+        *p++ = c;
+    } else if (c == '\t') {
+        *p++ = '\\';
+        *p++ = 't';
+    } else if (u < 0x20 || u >= 0x7f) {
+        *p++ = '\\';
+        *p++ = static_cast<char>('0' + (u >> 6));
+        *p++ = static_cast<char>('0' + ((u >> 3) & 7));
+        *p++ = static_cast<char>('0' + (u & 7));
+    } else {
+        *p++ = c;
+    }
+    return p;
+}
+
+// Writes text as a quoted string into q (room for 4 * quote_max + 6 bytes), cut after
+// quote_max bytes with "..." after the quote.
+void quote(char* q, const char* text, std::size_t n)
+{
+    *q++ = '"';
+    for (std::size_t i = 0; i < n && i < quote_max; ++i)
+        q = put_escaped(q, text[i]);
+    *q++ = '"';
+    if (n > quote_max)
+        q = put_text(q, "...", 3);
+    *q = '\0';
+}
+
+// Writes one diagnostic line, after the rows before it, so that the two keep their order.
+void say(const char* message)
+{
+    flush_rows();
+    flush_stdout(program, status_trouble);
+    std::fprintf(stderr, "%s: %s\n", program, message);
+}
+
+// A bad frequency: on line `line` of standard input, or an operand if line is 0.
+void bad_input(std::uintmax_t line, const char* text, std::size_t n, const char* why)
+{
+    char quoted[4 * quote_max + 8];
+    quote(quoted, text, n);
+    char message[512];
+    if (line > 0)
+        std::snprintf(message, sizeof message, "line %ju: %s: %s", line, quoted, why);
+    else
+        std::snprintf(message, sizeof message, "%s: %s", quoted, why);
+    say(message);
+    trouble = true;
+}
+
+// Says why no row was written for sky frequency khz.
+void report_miss(std::int64_t khz)
+{
+    char f[24];
+    *put_mhz(f, khz) = '\0';
+    char message[256];
+    if (khz < band_low || khz > band_high) {
+        std::snprintf(message, sizeof message, "%s MHz: outside the receiver band 79700-96200 MHz",
+                      f);
+    } else if (found.best < 0) {
+        const int s = found.nearest;
+        char lo[24];
+        char hi[24];
+        char away[24];
+        *put_mhz(lo, table.rf1[s]) = '\0';
+        *put_mhz(hi, table.rf2[s]) = '\0';
+        *put_mhz(away, found.nearest_distance) = '\0';
+        std::snprintf(message, sizeof message,
+                      "%s MHz: no setup covers it; nearest is %s (%s-%s MHz), %s MHz away", f,
+                      table.name[s], lo, hi, away);
+    } else {
+        char m[24];
+        char best[24];
+        *put_mhz(m, margin_khz) = '\0';
+        *put_mhz(best, found.best_distance) = '\0';
+        std::snprintf(message, sizeof message,
+                      "%s MHz: no setup with a %s MHz margin; best is %s, margin %s MHz", f, m,
+                      table.name[found.best], best);
+    }
+    say(message);
+    missed = true;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Looks up the frequency at text .. end, then, on a line (line > 0), blanks and its name;
+// an operand (line 0) may have only blanks after it. whole_end is where the quoted text
+// ends; cut says the line went on past end.
+void look_up(const char* text, const char* end, std::uintmax_t line, bool cut)
+{
+    frequency f;
+    const char* rest = nullptr;
+    const char* word = nullptr;
+    const char* word_end = nullptr;
+    const std::size_t n = static_cast<std::size_t>(end - text);
+    switch (read_frequency(text, end, f, rest, word, word_end)) {
+    case number_status::ok:
+        break;
+    case number_status::bad_syntax:
+        return bad_input(line, text, n, "not a frequency");
+    case number_status::unknown_unit: {
+        char unit[4 * quote_max + 8];
+        quote(unit, word, static_cast<std::size_t>(word_end - word));
+        char why[4 * quote_max + 32];
+        std::snprintf(why, sizeof why, "unknown unit %s", unit);
+        return bad_input(line, text, n, why);
+    }
+    case number_status::too_large:
+        return bad_input(line, text, n, "frequency out of range");
+    }
+    while (rest < end && is_blank(*rest))
+        ++rest;
+    if (line == 0 && rest != end)
+        return bad_input(line, text, n, "not a frequency");
+    if (cut && rest == end)
+        return bad_input(line, text, n, "line too long");
+    const std::int64_t khz = sky_khz(f, velocity);
+    if (khz <= 0)
+        return bad_input(line, text, n, "not a positive frequency");
+
+    const std::size_t name_len = static_cast<std::size_t>(end - rest);
+    if (khz >= band_low && khz <= band_high) {
+        find_setups(table, khz, margin_khz, found);
+        for (int i = 0; i < found.hits; ++i)
+            write_row(khz, found.hit[i], found.distance[i], rest,
+                      name_len < name_max ? name_len : name_max);
+        if (found.hits > 0)
+            return;
+    }
+    report_miss(khz);
+}
+
+void read_line_list()
+{
+    list_line l{};
+    std::uintmax_t number = 0;
+    for (;;) {
+        switch (next_line(l)) {
+        case list_status::line:
+            break;
+        case list_status::end_of_input:
+            return;
+        case list_status::read_error:
+            flush_rows();
+            fail_errno(program, "read error", errno, status_trouble);
+        }
+        ++number;
+        const char* p = l.text;
+        const char* end = l.text + l.len;
+        while (p < end && is_blank(*p))
+            ++p;
+        if (p == end || *p == '#')
+            continue;
+        look_up(p, end, number, l.cut);
+    }
+}
+
+void usage()
+{
+    std::fputs(
+        "Usage: setupfind [OPTION]... [FREQUENCY]...\n"
+        "Print the setups of the ORVA 3 mm receiver's catalogue that observe each sky\n"
+        "FREQUENCY, best first, with where it falls in the IF.\n"
+        "With no FREQUENCY, read a list from standard input: one frequency a line, then\n"
+        "optionally blanks and the line's name.\n"
+        "\n"
+        "A FREQUENCY is digits with an optional decimal point and an optional unit, MHz (the\n"
+        "default) or GHz: 86243, 86243.44, 86.24344GHz, \"86243.44 MHz\".\n"
+        "\n"
+        "  -m, --margin=MHZ       only setups that hold the frequency at least MHZ inside\n"
+        "                         both edges\n"
+        "  -v, --velocity=KM/S    the frequencies are rest frequencies of a source at this\n"
+        "                         radial velocity (radio definition, positive receding;\n"
+        "                         the Earth's motion is not corrected for)\n"
+        "      --tsv              write tab-separated values for scripts\n"
+        "      --help             display this help and exit\n"
+        "      --version          output version information and exit\n"
+        "\n"
+        "Exit status is 0 if every frequency is covered, 1 if any is not, and 2 if trouble\n"
+        "occurred.\n",
+        stdout);
+}
+
+[[noreturn]] void bad_usage(const char* message)
+{
+    std::fprintf(stderr, "%s: %s\nTry 'setupfind --help' for more information.\n", program,
+                 message);
+    std::_Exit(status_trouble);
+}
+
+[[noreturn]] void bad_argument(const char* what, const char* arg, const char* why)
+{
+    char quoted[4 * quote_max + 8];
+    quote(quoted, arg, std::strlen(arg));
+    char message[4 * quote_max + 96];
+    std::snprintf(message, sizeof message, "%s %s: %s", what, quoted, why);
+    bad_usage(message);
+}
+
+void read_margin(const char* arg)
+{
+    frequency f;
+    const char* rest = nullptr;
+    const char* word = nullptr;
+    const char* word_end = nullptr;
+    const char* end = arg + std::strlen(arg);
+    if (read_frequency(arg, end, f, rest, word, word_end) != number_status::ok)
+        bad_argument("margin", arg, "not a frequency");
+    while (rest < end && is_blank(*rest))
+        ++rest;
+    if (rest != end)
+        bad_argument("margin", arg, "not a frequency");
+    margin_khz = f.khz;
+    margin_asked = true;
+}
+
+bool is_long(const char* arg) { return arg[0] == '-' && arg[1] == '-'; }
+
+void read_options(int argc, char** argv)
+{
+    enum { opt_tsv = 256, opt_help, opt_version };
+    static const option longopts[] = {
+        {"margin", required_argument, nullptr, 'm'},
+        {"velocity", required_argument, nullptr, 'v'},
+        {"tsv", no_argument, nullptr, opt_tsv},
+        {"help", no_argument, nullptr, opt_help},
+        {"version", no_argument, nullptr, opt_version},
+        {nullptr, 0, nullptr, 0},
+    };
+    opterr = 0;  // the messages below name the program, not argv[0]
+    char message[256];
+    for (;;) {
+        const int c = getopt_long(argc, argv, ":m:v:", longopts, nullptr);
+        switch (c) {
+        case -1:
+            return;
+        case 'm':
+            read_margin(optarg);
+            break;
+        case 'v':
+            switch (read_velocity(optarg, velocity)) {
+            case velocity_status::ok:
+                break;
+            case velocity_status::bad_syntax:
+                bad_argument("velocity", optarg, "not a number of km/s");
+            case velocity_status::too_fast:
+                bad_argument("velocity", optarg, "at or beyond the speed of light");
+            }
+            break;
+        case opt_tsv:
+            tsv = true;
+            break;
+        case opt_help:
+            usage();
+            flush_stdout(program, status_trouble);
+            std::_Exit(0);
+        case opt_version:
+            std::fputs("setupfind (orvatools) " ORVA_VERSION "\n"
+                       "Copyright (c) 2026 the orvatools authors.\n"
+                       "License: MIT <https://opensource.org/license/mit>.\n",
+                       stdout);
+            flush_stdout(program, status_trouble);
+            std::_Exit(0);
+        case ':':
+            if (is_long(argv[optind - 1]))
+                std::snprintf(message, sizeof message, "option '%s' requires an argument",
+                              argv[optind - 1]);
+            else
+                std::snprintf(message, sizeof message, "option requires an argument -- '%c'",
+                              optopt);
+            bad_usage(message);
+        default:
+            if (is_long(argv[optind - 1]) && optopt != 0)
+                std::snprintf(message, sizeof message, "option '%.*s' doesn't allow an argument",
+                              static_cast<int>(std::strcspn(argv[optind - 1], "=")),
+                              argv[optind - 1]);
+            else if (is_long(argv[optind - 1]))
+                std::snprintf(message, sizeof message, "unrecognized option '%s'",
+                              argv[optind - 1]);
+            else
+                std::snprintf(message, sizeof message, "invalid option -- '%c'", optopt);
+            bad_usage(message);
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IONBF, 0);  // rows leave through out[], in large writes
+    read_options(argc, argv);
+    load_setups(table);
+    write_header();
+    if (optind < argc) {
+        for (int i = optind; i < argc; ++i)
+            look_up(argv[i], argv[i] + std::strlen(argv[i]), 0, false);
+    } else {
+        read_line_list();
+    }
+    flush_rows();
+    flush_stdout(program, status_trouble);
+    if (trouble)
+        return status_trouble;
+    return missed ? status_missed : 0;
+}
