@@ -1,4 +1,4 @@
-# The Debian package of both programs, their manual pages and the README (cpack -G DEB).
+# The Debian package of the three programs, their manual pages and the README (cpack -G DEB).
 set(ORVA_PACKAGE_MAINTAINER "orvatools maintainers <maintainers@orvatools.invalid>"
     CACHE STRING "Maintainer field of the Debian package")
 
@@ -24,7 +24,7 @@ set(CPACK_STRIP_FILES ON)  # the package's programs; a build from source keeps i
 if(CMAKE_OBJCOPY)
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
-      foreach(program setupgen numecho)
+      foreach(program setupgen numecho setupfind)
         execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
                         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
                         COMMAND_ERROR_IS_FATAL ANY)
@@ -41,6 +41,10 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 station ORVA: every pairing of its two synthesizer tables worked out in IEEE
 single precision, out-of-band and duplicated setups dropped, 96 entries in
 ascending order of frequency.
+
+setupfind looks sky frequencies up in that catalogue, built from the same
+code, and prints the setups that observe each one, best first, with where it
+falls in the IF; the two programs share the catalogue's code, not a file.
 
 numecho is an interactive check of numeric precision: it reads a fixed-width
 number field into double precision and echoes it, then reads one into single

@@ -12,7 +12,8 @@ trap 'rm -rf "$work"' EXIT
 status=0
 problem() { echo "check-package: $*" >&2; status=1; }
 
-delivered=(bin/setupgen bin/numecho share/man/man1/setupgen.1.gz share/man/man1/numecho.1.gz
+delivered=(bin/setupgen bin/numecho bin/setupfind share/man/man1/setupgen.1.gz
+           share/man/man1/numecho.1.gz share/man/man1/setupfind.1.gz
            share/doc/orvatools/README.md share/doc/orvatools/copyright
            share/doc/orvatools/changelog.gz)
 
@@ -23,13 +24,15 @@ allowed_tags=()
 # Both packings use one timestamp, so that only the sources and the build decide the bytes.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
 
-# Runs both programs from folder $1/bin and compares them with the built ones.
+# Runs the programs from folder $1/bin and compares them with the built ones.
 check_programs() {
     cmp -s <("$1/bin/setupgen") <("$build/setupgen/setupgen") || problem "$1: setupgen differs"
     local want got
     want=$(printf '4.1865\n4.1865\n' | "$build/numecho/numecho")
     got=$(printf '4.1865\n4.1865\n' | "$1/bin/numecho") || problem "$1: numecho failed"
     [ "$got" = "$want" ] || problem "$1: numecho differs"
+    cmp -s <("$1/bin/setupfind" 86243) <("$build/setupfind/setupfind" 86243) ||
+        problem "$1: setupfind differs"
 }
 
 echo "== install"
