@@ -294,9 +294,11 @@ void read_line_list()
             break;
         case list_status::end_of_input:
             return;
-        case list_status::read_error:
+        case list_status::read_error: {
+            const int error = errno;
             flush_rows();
-            fail_errno(program, "read error", errno, status_trouble);
+            fail_errno(program, "read error", error, status_trouble);
+        }
         }
         ++number;
         const char* p = l.text;

@@ -1,4 +1,5 @@
-// Failed writes to standard output: one diagnostic line and status 1, or a quiet SIGPIPE death.
+// Failed writes to standard output: one diagnostic line and status 1 (setupfind: 2, as grep), or a
+// quiet SIGPIPE death.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -16,13 +17,14 @@ struct write_case {
     const char* input;
     stdout_to where;
     const char* reason;  // nullptr: ended by SIGPIPE, nothing said
+    int status = 1;
 };
 
 void PrintTo(const write_case& c, std::ostream* os) { *os << c.label; }
 
 class write_error : public testing::TestWithParam<write_case> {};
 
-TEST_P(write_error, is_reported_once_with_status_1)
+TEST_P(write_error, is_reported_once_with_its_status)
 {
     const write_case& c = GetParam();
     const run_result r = run_program(c.program, c.input, c.where);
@@ -30,7 +32,7 @@ TEST_P(write_error, is_reported_once_with_status_1)
         EXPECT_EQ(r.status, 128 + SIGPIPE);
         EXPECT_EQ(r.err, "");
     } else {
-        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err, std::string(c.name) + ": write error: " + c.reason + "\n");
     }
 }
@@ -55,6 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
                     write_case{"numecho_file_too_large", NUMECHO_PATH, "numecho", "1.\n2.\n",
                                stdout_to::file_of_80_bytes, "File too large"},
                     write_case{"numecho_sigpipe", NUMECHO_PATH, "numecho", "1.\n2.\n",
+                               stdout_to::broken_pipe_default, nullptr},
+                    write_case{"setupfind_full", SETUPFIND_PATH, "setupfind", "86243\n",
+                               stdout_to::dev_full, "No space left on device", 2},
+                    write_case{"setupfind_closed", SETUPFIND_PATH, "setupfind", "86243\n",
+                               stdout_to::closed, "Bad file descriptor", 2},
+                    // rows fail after the header went through
+                    write_case{"setupfind_file_too_large", SETUPFIND_PATH, "setupfind",
+                               "86243\n86243\n", stdout_to::file_of_80_bytes, "File too large",
+                               2},
+                    write_case{"setupfind_sigpipe", SETUPFIND_PATH, "setupfind", "86243\n",
                                stdout_to::broken_pipe_default, nullptr}),
     [](const testing::TestParamInfo<write_case>& info) { return info.param.label; });
 
