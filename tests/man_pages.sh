@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Checks the manual pages: groff renders them with no warning, man shows every section,
-# and the example run in numecho's page is what numecho writes.
-# Usage: man_pages.sh NUMECHO SETUPGEN_PAGE NUMECHO_PAGE
+# and the example runs in numecho's and setupfind's pages are what the programs write.
+# Usage: man_pages.sh NUMECHO SETUPFIND PAGE...
 set -euo pipefail
 numecho=$1
+setupfind=$2
 status=0
 problem() { echo "$*" >&2; status=1; }
 
-for page in "${@:2}"; do
+for page in "${@:3}"; do
     warnings=$(groff -ww -mandoc -Tutf8 -z "$page" 2>&1) || problem "$page: groff failed"
     [ -z "$warnings" ] || problem "$page: groff warns: $warnings"
     shown=$(MANWIDTH=80 man -P cat -l "$page" 2>/dev/null) || problem "$page: man -l failed"
@@ -28,7 +29,16 @@ for page in "${@:2}"; do
             problem "$page: numecho failed on the example's input"
         fi
         ;;
+    *setupfind.1)
+        grep -qx "OPTIONS" <<<"$shown" || problem "$page: no section OPTIONS"
+        # The page shows the command and its output, indented, as one block.
+        output=$("$setupfind" 86243) || problem "$page: setupfind failed on the example"
+        want=$(printf '%s\n' "\$ setupfind 86243" "$output" | sed 's/^/              /')
+        block=$(awk '/^ *\$ setupfind/ { show = 1 } show && /^$/ { exit } show' <<<"$shown")
+        [ "$block" = "$want" ] ||
+            problem "$page: example differs from setupfind's output:" $'\n'"$block" $'\nwant\n'"$want"
+        ;;
     esac
 done
-[ $status -ne 0 ] || echo "manual pages render cleanly: ${*:2}"
+[ $status -ne 0 ] || echo "manual pages render cleanly: ${*:3}"
 exit $status
