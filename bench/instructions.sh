@@ -2,7 +2,8 @@
 # Counts the instructions each program executes (valgrind's callgrind) against two floors
 # that write the same bytes without computing them: a C++ program with one std::cout.write,
 # and a C program that holds the same dialogue with stdio (each prompt written and flushed,
-# then a line read with fgets), parsing nothing. All built -O2 (g++ and gcc).
+# then a line read with fgets), parsing nothing. All built -O2 (g++ and gcc). Last, setupfind
+# looking up one frequency against setupgen's whole run: it builds the same catalogue.
 # Usage: bench/instructions.sh [build-dir]   (needs g++, gcc, cmake and valgrind)
 set -euo pipefail
 
@@ -49,9 +50,10 @@ make_c_floor() {
     gcc -O2 -o "$2" "$2.c"
 }
 
-# Prints the instructions a command executes; standard input from $2.
+# Prints the instructions a command executes; standard input from $2, arguments after it.
 count() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" <"$2" >/dev/null 2>"$work/log"
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" "${@:3}" <"$2" >/dev/null \
+        2>"$work/log"
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log"
 }
 
@@ -80,3 +82,8 @@ report() {
 report setupgen "$build/setupgen/setupgen" "$work/empty"
 printf '1234567.8901234\n1234567.8901234\n' >"$work/numbers"
 report numecho "$build/numecho/numecho" "$work/numbers"
+
+setupfind=$(count "$build/setupfind/setupfind" "$work/empty" 86243)
+setupgen=$(count "$build/setupgen/setupgen" "$work/empty")
+awk -v a="$setupfind" -v b="$setupgen" 'BEGIN {
+    printf "setupfind %9d instructions for one frequency; setupgen %9d, ratio %.3f\n", a, b, a / b }'

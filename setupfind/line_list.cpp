@@ -12,7 +12,7 @@ namespace {
 char block[list_block];
 std::size_t next = 0;
 std::size_t filled = 0;
-bool ended = false;     // read(2) has reported the end of input
+bool ended = false;    // read(2) has reported the end of input
 char held[line_kept];  // the start of a line longer than the block
 
 // Reads more input into the block after what is there; false on a read error.

@@ -32,6 +32,7 @@ void load_setups(setup_table& t)
 {
     build_catalogue(setups);
     t.n = 0;
+    t.widest = 0;
     for (std::int32_t n = 0; n < ncand; ++n) {
         const std::int32_t c = setups.order[n] - 1;
         if (setups.reject[c] != 0)
@@ -44,23 +45,53 @@ void load_setups(setup_table& t)
         t.rf2[i] = printed_khz(setups.rfhigh[c]);
         t.lo1[i] = printed_khz(setups.lo1[c]);
         t.if1low[i] = printed_khz(setups.if1low[c]);
+        // The catalogue is in ascending order of rf1, and so is the text it prints.
+        if (i > 0 && t.rf1[i] < t.rf1[i - 1])
+            fail("setupfind", "the catalogue is not in order of rf1", 2);
+        if (t.rf2[i] - t.rf1[i] > t.widest)
+            t.widest = t.rf2[i] - t.rf1[i];
     }
 }
+
+namespace {
+
+// The first setup whose rf1 is at least khz (t.n if none).
+int first_from(const setup_table& t, std::int64_t khz)
+{
+    int lo = 0;
+    int hi = t.n;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (t.rf1[mid] < khz)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+void find_nearest(const setup_table& t, std::int64_t khz, coverage& c)
+{
+    for (int i = 0; i < t.n; ++i) {
+        const std::int64_t away = khz < t.rf1[i] ? t.rf1[i] - khz : khz - t.rf2[i];
+        if (c.nearest < 0 || away < c.nearest_distance) {
+            c.nearest = i;
+            c.nearest_distance = away;
+        }
+    }
+}
+
+}  // namespace
 
 void find_setups(const setup_table& t, std::int64_t khz, std::int64_t margin, coverage& c)
 {
     c.hits = 0;
     c.best = -1;
     c.nearest = -1;
-    for (int i = 0; i < t.n; ++i) {
-        if (khz < t.rf1[i] || khz > t.rf2[i]) {
-            const std::int64_t away = khz < t.rf1[i] ? t.rf1[i] - khz : khz - t.rf2[i];
-            if (c.nearest < 0 || away < c.nearest_distance) {
-                c.nearest = i;
-                c.nearest_distance = away;
-            }
+    // Only setups with rf1 from khz - widest to khz can hold khz.
+    for (int i = first_from(t, khz - t.widest); i < t.n && t.rf1[i] <= khz; ++i) {
+        if (khz > t.rf2[i])
             continue;
-        }
         const std::int64_t low = khz - t.rf1[i];
         const std::int64_t high = t.rf2[i] - khz;
         const std::int64_t d = low < high ? low : high;
@@ -80,4 +111,6 @@ void find_setups(const setup_table& t, std::int64_t khz, std::int64_t margin, co
         c.hit[at] = i;
         c.distance[at] = d;
     }
+    if (c.best < 0)
+        find_nearest(t, khz, c);
 }

@@ -5,10 +5,11 @@
 
 inline constexpr int max_setups = 132;
 
-// The kept setups in catalogue order, with every frequency in whole kHz: the whole MHz
-// the catalogue prints for it, times 1000.
+// The kept setups in catalogue order, which is ascending order of rf1, with every frequency
+// in whole kHz: the whole MHz the catalogue prints for it, times 1000.
 struct setup_table {
     int n = 0;
+    std::int64_t widest = 0;   // the largest rf2 - rf1
     char name[max_setups][8];  // NUL-terminated
     std::int64_t rf1[max_setups];
     std::int64_t rf2[max_setups];
@@ -25,10 +26,10 @@ inline constexpr std::int64_t band_high = 96200000;
 
 // What the catalogue says of one frequency.
 struct coverage {
-    int hits = 0;              // setups holding it with the margin asked, best first:
-    int hit[max_setups];       // the largest distance to the nearer edge first, ties in
+    int hits = 0;                       // setups holding it with the margin asked, best first:
+    int hit[max_setups];                // the largest distance to the nearer edge first, ties in
     std::int64_t distance[max_setups];  // catalogue order
-    int best = -1;             // of the setups covering it, the one with the largest distance
+    int best = -1;  // of the setups covering it, the one with the largest distance
     std::int64_t best_distance = 0;
     int nearest = -1;  // with no setup covering it: the one nearest, and how far away
     std::int64_t nearest_distance = 0;

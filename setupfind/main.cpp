@@ -41,27 +41,42 @@ void flush_rows()
     used = 0;
 }
 
-// Writes khz as MHz: plain decimal with at most 3 decimals and no trailing zeros.
+// The text of each fraction of a MHz in kHz, 1 to 999: a point and up to three digits, no
+// trailing zero (".5" for 500), padded to four bytes so that it is copied in one go.
+char fraction[1000][4];
+unsigned char fraction_len[1000];
+
+void make_fractions()
+{
+    for (int k = 1; k < 1000; ++k) {
+        char* f = fraction[k];
+        f[0] = '.';
+        f[1] = static_cast<char>('0' + k / 100);
+        f[2] = static_cast<char>('0' + k / 10 % 10);
+        f[3] = static_cast<char>('0' + k % 10);
+        int len = 4;
+        while (f[len - 1] == '0')
+            --len;
+        fraction_len[k] = static_cast<unsigned char>(len);
+    }
+}
+
+// Writes khz (not negative) as MHz: plain decimal with at most 3 decimals and no trailing
+// zeros.
 char* put_mhz(char* p, std::int64_t khz)
 {
-    char digits[24];
-    int n = 0;
     std::int64_t whole = khz / 1000;
-    do {
-        digits[n++] = static_cast<char>('0' + whole % 10);
+    const auto frac = static_cast<int>(khz % 1000);
+    int n = 1;
+    for (std::int64_t t = whole; t >= 10; t /= 10)
+        ++n;
+    for (int i = n - 1; i >= 0; --i) {
+        p[i] = static_cast<char>('0' + whole % 10);
         whole /= 10;
-    } while (whole > 0);
-    while (n > 0)
-        *p++ = digits[--n];
-    auto frac = static_cast<int>(khz % 1000);
-    if (frac != 0) {
-        *p++ = '.';
-        for (int unit = 100; frac != 0; unit /= 10) {
-            *p++ = static_cast<char>('0' + frac / unit);
-            frac %= unit;
-        }
     }
-    return p;
+    p += n;
+    std::memcpy(p, fraction[frac], 4);
+    return p + fraction_len[frac];
 }
 
 char* put_text(char* p, const char* text, std::size_t n)
@@ -89,6 +104,17 @@ char* put_cell(char* p, const char* text, std::size_t n, int width, bool first =
     return p;
 }
 
+// Writes value khz as a cell: after a tab, or aligned in width.
+char* put_mhz_cell(char* p, std::int64_t khz, int width)
+{
+    if (tsv) {
+        *p++ = '\t';
+        return put_mhz(p, khz);
+    }
+    char cell[24];
+    return put_cell(p, cell, static_cast<std::size_t>(put_mhz(cell, khz) - cell), width);
+}
+
 // The columns, their text-mode widths (negative: left-aligned) and the header.
 constexpr int ncolumns = 8;  // and the line's name, last
 const char* const heading[ncolumns] = {"frequency", "setup", "rf1",      "rf2",
@@ -112,33 +138,60 @@ void write_header()
     used = static_cast<std::size_t>(p - out);
 }
 
-// Writes one row: frequency khz in setup s, margin d, and the line's name.
+// The cells of each setup that are the same in every row: its name, rf1, rf2 and lo1.
+struct setup_cells {
+    char text[48];
+    std::size_t len;
+};
+setup_cells cells[max_setups];
+
+void make_setup_cells()
+{
+    for (int s = 0; s < table.n; ++s) {
+        char* p = cells[s].text;
+        if (tsv) {
+            *p++ = '\t';
+            p = put_text(p, table.name[s], 7);
+        } else {
+            p = put_cell(p, table.name[s], 7, width[1]);
+        }
+        p = put_mhz_cell(p, table.rf1[s], width[2]);
+        p = put_mhz_cell(p, table.rf2[s], width[3]);
+        p = put_mhz_cell(p, table.lo1[s], width[4]);
+        cells[s].len = static_cast<std::size_t>(p - cells[s].text);
+    }
+}
+
+// The frequency's cell, the same in each of its rows.
+char frequency_cell[32];
+std::size_t frequency_len = 0;
+
+void make_frequency_cell(std::int64_t khz)
+{
+    if (tsv) {
+        frequency_len = static_cast<std::size_t>(put_mhz(frequency_cell, khz) - frequency_cell);
+    } else {
+        char cell[24];
+        const auto n = static_cast<std::size_t>(put_mhz(cell, khz) - cell);
+        frequency_len = static_cast<std::size_t>(put_cell(frequency_cell, cell, n, width[0], true) -
+                                                 frequency_cell);
+    }
+}
+
+// Writes one row: the frequency khz of the frequency cell in setup s, margin d, and the
+// line's name.
 void write_row(std::int64_t khz, int s, std::int64_t d, const char* name, std::size_t name_len)
 {
     if (used > sizeof out - 512)
         flush_rows();
-    char* p = out + used;
-    const std::int64_t value[ncolumns] = {khz, 0, table.rf1[s], table.rf2[s], table.lo1[s],
-                                          khz - table.lo1[s], khz - table.rf1[s] + table.if1low[s],
-                                          d};
-    for (int i = 0; i < ncolumns; ++i) {
-        char cell[24];
-        const char* text = cell;
-        std::size_t n = 0;
-        if (i == 1) {
-            text = table.name[s];
-            n = 7;
-        } else {
-            n = static_cast<std::size_t>(put_mhz(cell, value[i]) - cell);
-        }
-        if (tsv) {
-            p = put_text(p, text, n);
-            *p++ = '\t';
-        } else {
-            p = put_cell(p, text, n, width[i], i == 0);
-        }
-    }
-    if (!tsv && name_len > 0)
+    char* p = put_text(out + used, frequency_cell, frequency_len);
+    p = put_text(p, cells[s].text, cells[s].len);
+    p = put_mhz_cell(p, khz - table.lo1[s], width[5]);
+    p = put_mhz_cell(p, khz - table.rf1[s] + table.if1low[s], width[6]);
+    p = put_mhz_cell(p, d, width[7]);
+    if (tsv)
+        *p++ = '\t';
+    else if (name_len > 0)
         p = put_text(p, "  ", 2);
     p = put_text(p, name, name_len);
     *p++ = '\n';
@@ -275,6 +328,8 @@ void look_up(const char* text, const char* end, std::uintmax_t line, bool cut)
     const std::size_t name_len = static_cast<std::size_t>(end - rest);
     if (khz >= band_low && khz <= band_high) {
         find_setups(table, khz, margin_khz, found);
+        if (found.hits > 0)
+            make_frequency_cell(khz);
         for (int i = 0; i < found.hits; ++i)
             write_row(khz, found.hit[i], found.distance[i], rest,
                       name_len < name_max ? name_len : name_max);
@@ -447,6 +502,8 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // rows leave through out[], in large writes
     read_options(argc, argv);
     load_setups(table);
+    make_fractions();
+    make_setup_cells();
     write_header();
     if (optind < argc) {
         for (int i = optind; i < argc; ++i)

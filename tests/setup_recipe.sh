@@ -1,26 +1,29 @@
 #!/usr/bin/env bash
-# Runs the recipe that README.md and setupgen's manual page give for finding the setups that
-# cover a frequency, and checks the output both show; a frequency nobody covers prints nothing.
-# Usage: setup_recipe.sh SETUPGEN README SETUPGEN_PAGE
+# Runs the lookup that README.md and setupgen's manual page show for finding the setups that
+# cover a frequency, and checks the output and the miss both show against setupfind's.
+# Usage: setup_recipe.sh SETUPFIND README SETUPGEN_PAGE
 set -euo pipefail
-PATH=$(cd "$(dirname "$1")" && pwd):$PATH
+setupfind=$1
 readme=$2
-page=$(MANWIDTH=200 man -P cat -l "$3" 2>/dev/null | sed 's/^ *//')
+page=$(MANWIDTH=200 man -P cat -l "$3" 2>/dev/null)
 status=0
 problem() { echo "$*" >&2; status=1; }
 
-recipe=$(grep -m 1 '^    setupgen | awk -v f=86243 ' "$readme" | sed 's/^    //') ||
-    { echo "$readme: no recipe for 86243" >&2; exit 1; }
-want=$'o3mm_ei\no3mm_ff'
-got=$(bash -c "$recipe") || problem "the recipe failed"
-[ "$got" = "$want" ] || problem "the recipe prints \"$got\", want \"$want\""
-grep -qxF -- "$recipe" <<<"$page" || problem "$3: not the README's recipe"
-for name in $want; do
-    grep -qx "    $name" "$readme" || problem "$readme: does not show $name"
-    grep -qx "$name" <<<"$page" || problem "$3: does not show $name"
+got=$("$setupfind" 86243) || problem "setupfind 86243 failed"
+want_miss=$("$setupfind" 79705 2>&1 >/dev/null) && problem "setupfind 79705 gave status 0"
+grep -qx '    setupfind 86243' "$readme" || problem "$readme: no \`setupfind 86243\`"
+grep -qx ' *setupfind 86243' <<<"$page" || problem "$3: no \`setupfind 86243\`"
+readme_text=$(cat "$readme")
+for where in readme page; do
+    text=$([ $where = readme ] && echo "$readme_text" || echo "$page")
+    shown=$(awk '/^ *setupfind 86243$/ { cmd = 1; next }
+                 cmd && /^ *frequency  setup/ { show = 1 }
+                 show && /^$/ { exit }
+                 show' <<<"$text" | sed 's/^ *//')
+    [ "$shown" = "$(sed 's/^ *//' <<<"$got")" ] ||
+        problem "$where shows"$'\n'"$shown"$'\n'"but setupfind 86243 prints"$'\n'"$got"
+    grep -qxF -- "$want_miss" <<<"$(sed 's/^ *//' <<<"$text")" ||
+        problem "$where does not show the miss for 79705: $want_miss"
 done
-
-got=$(bash -c "${recipe/f=86243/f=79705}") || problem "the recipe failed for 79705"
-[ -z "$got" ] || problem "the recipe prints \"$got\" for 79705, covered by no setup"
-[ $status -ne 0 ] || echo "the recipe prints what README and manual page show"
+[ $status -ne 0 ] || echo "the lookup prints what README and manual page show"
 exit $status

@@ -98,7 +98,8 @@ expected expect(long khz, long margin, const std::string& line_name)
         if (d >= margin)
             hits.push_back({&s, d});
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const hit& a, const hit& b) { return a.d > b.d; });
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const hit& a, const hit& b) { return a.d > b.d; });
     expected e;
     const std::string f = mhz(khz) + " MHz: ";
     if (khz < 79700000 || khz > 96200000)
@@ -123,7 +124,7 @@ expected expect(long khz, long margin, const std::string& line_name)
 std::vector<long> frequencies_that_matter()
 {
     std::vector<long> f = {79699999, 79700000, 79705000, 79711999, 96024001, 96100000,
-                           96200000, 96200001, 99000000, 1000, 80700000};
+                           96200000, 96200001, 99000000, 1000,     80700000};
     for (const setup& s : catalogue()) {
         for (const long edge : {s.rf1, s.rf2}) {
             f.push_back(edge - 1000);
@@ -216,8 +217,8 @@ TEST(setupfind, reads_a_frequency_as_typed_and_rounds_it_once)
         const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--tsv", c.text});
         if (c.shown != nullptr) {
             EXPECT_EQ(r.status, 0);
-            EXPECT_EQ(r.out.substr(sizeof header - 1, r.out.find('\t', sizeof header) -
-                                                          (sizeof header - 1)),
+            EXPECT_EQ(r.out.substr(sizeof header - 1,
+                                   r.out.find('\t', sizeof header) - (sizeof header - 1)),
                       c.shown);
             EXPECT_EQ(r.err, "");
         } else if (c.why != nullptr) {
@@ -251,7 +252,7 @@ TEST(setupfind, exits_like_grep)
         {{"--bogus", "86243"}, "", 2},
         {{"-v", "299792.458", "86243"}, "", 2},
         {{"-v", "-299792.458", "86243"}, "", 2},
-        {{"-v", "299792.457999999", "86243"}, "", 2},  // shifted to 0.0003 kHz: not positive
+        {{"-v", "299792.457999999", "86243"}, "", 2},   // shifted to 0.0003 kHz: not positive
         {{"-v", "-299792.457999999", "86243"}, "", 1},  // shifted to twice: out of the band
         {{"-v", "1km/s", "86243"}, "", 2},
     };
@@ -286,8 +287,8 @@ TEST(setupfind, keeps_256_bytes_of_a_long_name)
     for (const std::size_t length : {300UL, 70000UL, 300000UL}) {
         SCOPED_TRACE(length);
         const std::string name(length, 'x');
-        const run_result r =
-            run_program(SETUPFIND_PATH, "86243 " + name + "\n79712\n", stdout_to::capture, {"--tsv"});
+        const run_result r = run_program(SETUPFIND_PATH, "86243 " + name + "\n79712\n",
+                                         stdout_to::capture, {"--tsv"});
         EXPECT_EQ(r.out, std::string(header) + expect(86243000, 0, name.substr(0, 256)).rows +
                              expect(79712000, 0, "").rows);
         EXPECT_EQ(r.status, 0);

@@ -64,8 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                                stdout_to::closed, "Bad file descriptor", 2},
                     // rows fail after the header went through
                     write_case{"setupfind_file_too_large", SETUPFIND_PATH, "setupfind",
-                               "86243\n86243\n", stdout_to::file_of_80_bytes, "File too large",
-                               2},
+                               "86243\n86243\n", stdout_to::file_of_80_bytes, "File too large", 2},
                     write_case{"setupfind_sigpipe", SETUPFIND_PATH, "setupfind", "86243\n",
                                stdout_to::broken_pipe_default, nullptr}),
     [](const testing::TestParamInfo<write_case>& info) { return info.param.label; });

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Times setupfind --tsv on a million random in-band frequencies piped in, written to
+# /dev/null, against mawk's `awk '{ print $1 / 1000 }'` on the same file: the best of 3 runs
+# of each, and their ratio.
+# Usage: bench/setupfind.sh [build-dir]   (needs g++, cmake and mawk)
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$top/build-bench}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake -S "$top" -B "$build" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release \
+      -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --target setupfind >/dev/null
+
+# The same file every run: 79700 to 96200 MHz in kHz steps from a Park-Miller generator,
+# whose products stay exact in awk's doubles.
+mawk 'BEGIN {
+    x = 1
+    for (i = 0; i < 1000000; i++) {
+        x = (x * 16807) % 2147483647
+        khz = 79700000 + x % 16500001
+        printf "%d.%03d\n", int(khz / 1000), khz % 1000
+    }
+}' >"$work/frequencies"
+
+# The best wall-clock time in ns of 3 runs of a command, standard input from the file.
+best_of_3() {
+    local best=0 start end
+    for _ in 1 2 3; do
+        start=$(date +%s%N)
+        "$@" <"$work/frequencies" >/dev/null 2>&1 || [ $? -eq 1 ]  # 1: some lie in a gap
+        end=$(date +%s%N)
+        if [ $best -eq 0 ] || [ $((end - start)) -lt $best ]; then
+            best=$((end - start))
+        fi
+    done
+    echo $best
+}
+
+ours=$(best_of_3 "$build/setupfind/setupfind" --tsv)
+awk=$(best_of_3 mawk '{ print $1 / 1000 }')
+mawk -v a="$ours" -v b="$awk" 'BEGIN {
+    printf "setupfind --tsv %.3f s, mawk %.3f s for 1000000 frequencies: ratio %.3f\n",
+           a / 1e9, b / 1e9, a / b }'
