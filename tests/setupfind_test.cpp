@@ -272,12 +272,14 @@ TEST(setupfind, reads_a_line_list_with_names_comments_and_a_bad_line)
                               "  # indented comment\n"
                               "86.243GHz\tHCN  \n"
                               "86243 kHz SiO\n"
+                              "86243SiO\n"
                               "79705 gap\n"
                               "80768";  // no newline at the end
     const run_result r = run_program(SETUPFIND_PATH, input, stdout_to::capture, {"--tsv"});
     EXPECT_EQ(r.out, std::string(header) + expect(86243440, 0, "SiO v=1 2-1").rows +
                          expect(86243000, 0, "HCN  ").rows + expect(80768000, 0, "").rows);
-    EXPECT_EQ(r.err, "setupfind: line 7: \"86243 kHz SiO\": unknown unit \"kHz\"\n" +
+    EXPECT_EQ(r.err, "setupfind: line 7: \"86243 kHz SiO\": unknown unit \"kHz\"\n"
+                     "setupfind: line 8: \"86243SiO\": not a frequency\n" +
                          expect(79705000, 0, "").miss);
     EXPECT_EQ(r.status, 2);
 }
@@ -293,6 +295,21 @@ TEST(setupfind, keeps_256_bytes_of_a_long_name)
                              expect(79712000, 0, "").rows);
         EXPECT_EQ(r.status, 0);
     }
+}
+
+TEST(setupfind, reads_lines_that_cross_the_blocks_it_reads)
+{
+    std::string input;
+    std::string want = header;
+    for (long i = 0; i < 6000; ++i) {
+        const long khz = 79712000 + i * 2719;  // 6000 lines of 15 to 23 bytes, all covered
+        const std::string name = std::string("line").append(std::to_string(i));
+        input.append(mhz(khz)).append(" ").append(name).append("\n");
+        want += expect(khz, 0, name).rows;
+    }
+    const run_result r = run_program(SETUPFIND_PATH, input, stdout_to::capture, {"--tsv"});
+    EXPECT_EQ(r.out, want);
+    EXPECT_EQ(r.status, 0);
 }
 
 TEST(setupfind, shifts_a_rest_frequency_across_an_edge)
