@@ -1,6 +1,7 @@
 // Frequencies and velocities as typed, read into exact integers: no binary rounding anywhere.
 #include "frequency.hpp"
 
+#include <cstddef>
 #include <cstring>
 
 namespace {
