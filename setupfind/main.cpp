@@ -438,9 +438,9 @@ void read_options(int argc, char** argv)
         {"version", no_argument, nullptr, opt_version},
         {nullptr, 0, nullptr, 0},
     };
-    opterr = 0;  // the messages below name the program, not argv[0]
     char message[256];
     for (;;) {
+        // The leading ':' keeps getopt quiet: the messages below name the program, not argv[0].
         const int c = getopt_long(argc, argv, ":m:v:", longopts, nullptr);
         switch (c) {
         case -1:

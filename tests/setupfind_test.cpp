@@ -263,6 +263,23 @@ TEST(setupfind, exits_like_grep)
     }
 }
 
+TEST(setupfind, answers_help_and_version_and_points_to_help_on_a_bad_option)
+{
+    const run_result help = run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: setupfind [OPTION]... [FREQUENCY]...\n", 0), 0U) << help.out;
+    EXPECT_EQ(help.err, "");
+    const run_result version = run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("setupfind (orvatools) ", 0), 0U) << version.out;
+    const run_result bad =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--tsv=1", "86243"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "setupfind: option '--tsv' doesn't allow an argument\n"
+                       "Try 'setupfind --help' for more information.\n");
+}
+
 TEST(setupfind, reads_a_line_list_with_names_comments_and_a_bad_line)
 {
     const std::string input = "# lines to observe\n"
