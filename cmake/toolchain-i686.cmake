@@ -8,4 +8,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386 -L /usr/i686-linux-gnu)
+# The host's loader cache lists the host's own 32-bit C library (libc6-i386) where it is
+# installed; loaded beside the cross loader of another glibc build it hangs in fork(), so
+# the library path keeps the programs to the cross libraries.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386 -L /usr/i686-linux-gnu
+    -E LD_LIBRARY_PATH=/usr/i686-linux-gnu/lib)
