@@ -17,7 +17,7 @@
 #error "setupgen needs IEEE single-precision arithmetic: build it without fast-math"
 #endif
 #if FLT_EVAL_METHOD != 0
-#error "setupgen needs float expressions evaluated in float: on 32-bit x86 build with -msse2 -mfpmath=sse"
+#error "float expressions must be evaluated in float: on 32-bit x86 build with -msse2 -mfpmath=sse"
 #endif
 static_assert(FLT_EVAL_METHOD == 0, "single-precision operations must round to single precision");
 
