@@ -48,6 +48,8 @@ falls in the IF; the two programs share the catalogue's code, not a file.
 
 numecho is an interactive check of numeric precision: it reads a fixed-width
 number field into double precision and echoes it, then reads one into single
-precision and echoes it beside its widened value.")
+precision and echoes it beside its widened value.
+
+On i386 the programs need a processor with SSE2, beyond the i686 baseline.")
 
 include(CPack)

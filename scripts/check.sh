@@ -4,7 +4,8 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang++),
 # both fuzzers for a bounded time, the suite built by clang++ with LLVM's libc++, and last
 # the suite built by g++ -O3 -march=native, whose catalogue is compared byte for byte with
-# the other builds'.
+# the other builds', then the suite cross-built for arm64, armhf, s390x and i386 and run
+# under qemu-user, each with its catalogue compared with the release build's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,3 +28,6 @@ cmake --workflow --preset asan
 cmake --workflow --preset fuzz
 cmake --workflow --preset libcxx
 cmake --workflow --preset native
+for arch in arm64 armhf s390x i386; do
+    cmake --workflow --preset cross-$arch
+done

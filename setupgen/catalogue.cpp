@@ -14,6 +14,9 @@
 #if defined(__FAST_MATH__)
 #error "the catalogue needs IEEE single-precision arithmetic: build it without fast-math"
 #endif
+#if FLT_EVAL_METHOD != 0
+#error "float expressions must be evaluated in float: on 32-bit x86 build with -msse2 -mfpmath=sse"
+#endif
 static_assert(FLT_EVAL_METHOD == 0, "single-precision operations must round to single precision");
 
 namespace {

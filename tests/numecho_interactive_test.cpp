@@ -10,6 +10,8 @@
 #include <csignal>
 #include <string>
 
+#include "run_program.hpp"
+
 namespace {
 
 const std::string prompt = " a many-digit number to 15 dig\n";
@@ -71,8 +73,7 @@ TEST(numecho_dialogue_live, on_a_terminal)
     const pid_t pid = forkpty(&fd, nullptr, nullptr, nullptr);
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        execl(NUMECHO_PATH, NUMECHO_PATH, static_cast<char*>(nullptr));
-        _exit(127);
+        exec_program(NUMECHO_PATH);
     }
     // The terminal turns each newline the program writes into CR LF.
     hold_dialogue(fd, fd, "\r\n");
@@ -96,8 +97,7 @@ TEST(numecho_dialogue_live, on_pipes)
         close(in[1]);
         close(out[0]);
         close(out[1]);
-        execl(NUMECHO_PATH, NUMECHO_PATH, static_cast<char*>(nullptr));
-        _exit(127);
+        exec_program(NUMECHO_PATH);
     }
     close(in[0]);
     close(out[1]);

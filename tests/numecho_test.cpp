@@ -104,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "invalid number field \"  1.5E\": exponent has no digits"),
                     stops("control_bytes_escaped", "1\x1b[2J\"\n", prompt,
                           "invalid number field \"1\\x1b[2J\\\"\": unexpected '\\x1b' at column 2"),
+                    stops("non_ascii_escaped", "1\xc3\xa9\n", prompt,
+                          "invalid number field \"1\\xc3\\xa9\": unexpected '\\xc3' at column 2"),
                     stops("cr_inside_field", "1.\r5\r\n", prompt,
                           "invalid number field \"1.\\x0d5\": unexpected '\\x0d' at column 3"),
                     stops("cr_first", "\r1.5\r\n", prompt,

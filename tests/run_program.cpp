@@ -11,7 +11,15 @@
 #include <cstdlib>
 #include <stdexcept>
 
+// The emulator command a cross build runs each program under, as the build gives it: a list
+// of quoted words, each followed by a comma; nothing in a native build.
+#ifndef ORVA_EMULATOR
+#define ORVA_EMULATOR
+#endif
+
 namespace {
+
+const char* const emulator[] = {ORVA_EMULATOR nullptr};
 
 std::FILE* temp_with(const std::string& text)
 {
@@ -93,15 +101,22 @@ void set_stdout(stdout_to where, int capture_fd)
 
 }  // namespace
 
-run_result run_program(const std::string& path, const std::string& input, stdout_to where,
-                       const std::vector<std::string>& args, stdin_from from)
+void exec_program(const std::string& path, const std::vector<std::string>& args)
 {
     std::vector<char*> argv;
+    for (const char* const* word = emulator; *word != nullptr; ++word)
+        argv.push_back(const_cast<char*>(*word));
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
 
+run_result run_program(const std::string& path, const std::string& input, stdout_to where,
+                       const std::vector<std::string>& args, stdin_from from)
+{
     std::FILE* in = temp_with(input);
     std::FILE* out = temp_with("");
     std::FILE* err = temp_with("");
@@ -114,8 +129,7 @@ run_result run_program(const std::string& path, const std::string& input, stdout
         set_stdin(from, fileno(in));
         dup2(fileno(err), 2);
         set_stdout(where, fileno(out));
-        execv(path.c_str(), argv.data());
-        _exit(127);
+        exec_program(path, args);
     }
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);

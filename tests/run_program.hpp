@@ -26,6 +26,10 @@ struct run_result {
     int status = -1;  // exit status, or 128 + signal number
 };
 
+// In a child process: becomes the program at path with the arguments given, under the
+// emulator in a cross build; exits with status 127 if it cannot.
+[[noreturn]] void exec_program(const std::string& path, const std::vector<std::string>& args = {});
+
 run_result run_program(const std::string& path, const std::string& input,
                        stdout_to where = stdout_to::capture,
                        const std::vector<std::string>& args = {},

@@ -8,6 +8,7 @@ trap 'rm -rf "$work"' EXIT
 "$1" >"$work/reference"
 status=0
 for other in "${@:2}"; do
+    [ -x "$other" ] || { echo "$other: not built; build that preset first" >&2; status=1; continue; }
     "$other" >"$work/other"
     if ! cmp "$work/reference" "$work/other"; then
         echo "catalogue of $other differs from that of $1" >&2
