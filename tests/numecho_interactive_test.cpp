@@ -80,6 +80,26 @@ TEST(numecho_dialogue_live, on_a_terminal)
     close(fd);
 }
 
+// The terminal's end-of-file key (Ctrl-D) first ends a line typed without a newline, then
+// ends the input: the second number is then missing at once, with no third Ctrl-D.
+TEST(numecho_dialogue_live, end_of_input_on_a_terminal_is_final)
+{
+    int fd = -1;
+    const pid_t pid = forkpty(&fd, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(NUMECHO_PATH, NUMECHO_PATH, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string seen;
+    EXPECT_TRUE(read_until(fd, seen, prompt.substr(0, prompt.size() - 1))) << seen;
+    type(fd, "1.5\x04\x04");
+    EXPECT_TRUE(read_until(fd, seen, "numecho: second number: end of input: no number given\r\n"))
+        << seen;
+    EXPECT_EQ(exit_status(pid), 1);
+    close(fd);
+}
+
 // On pipes standard output is fully buffered, so only an explicit flush shows a prompt.
 TEST(numecho_dialogue_live, on_pipes)
 {
