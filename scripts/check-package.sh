@@ -15,7 +15,8 @@ status=0
 problem() { echo "check-package: $*" >&2; status=1; }
 
 delivered=(bin/setupgen bin/numecho share/man/man1/setupgen.1.gz share/man/man1/numecho.1.gz
-           share/doc/orvatools/README.md share/doc/orvatools/copyright
+           share/doc/orvatools/README.md share/doc/orvatools/docs/coverage.svg
+           share/doc/orvatools/copyright
            share/doc/orvatools/changelog.gz)
 
 # The pedantic (P:) and informational (I:) lintian findings that may stand, each as lintian
@@ -45,6 +46,11 @@ for f in "${delivered[@]}"; do
     [ -f "$work/prefix/$f" ] || problem "install: no $f"
 done
 check_programs "$work/prefix"
+# The installed README's links lead to files installed beside it.
+doc=$work/prefix/share/doc/orvatools
+while read -r target; do
+    [[ $target == *://* ]] || [ -e "$doc/$target" ] || problem "install: README links to $target"
+done < <(grep -o '](\([^)]*\))' "$doc/README.md" | sed 's/^](\(.*\))$/\1/')
 
 echo "== Debian package"
 (cd "$build" && rm -f ./*.deb && cpack -G DEB >/dev/null)
