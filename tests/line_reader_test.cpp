@@ -66,19 +66,24 @@ TEST(line_reader, reads_lines_ending_around_a_block_boundary)
 
     for (const std::string* line : {&short_line, &cut_line}) {
         for (const auto& ending : endings) {
-            for (const int offset : {-2, -1, 0, 1}) {
+            for (const std::size_t end_at : {boundary - 2, boundary - 1, boundary, boundary + 1}) {
                 const std::string terminated = *line + ending.ending;
                 const bool at_end = terminated == *line;
-                // The line's end: its newline, or the end of input just after it.
-                const auto end_at = static_cast<std::size_t>(static_cast<int>(boundary) + offset);
+                // end_at is the line's end: its newline, or the end of input just after it.
                 const std::size_t line_at =
                     end_at - (at_end ? line->size() : terminated.size() - 1);
                 const std::string first(line_at - 1, ' ');
                 const std::string next = at_end ? "" : "2.5\n";
-                SCOPED_TRACE(std::string(line == &short_line ? "short" : "cut") + " line, " +
-                             ending.name + ", offset " + std::to_string(offset));
+                std::string trace = line == &short_line ? "short" : "cut";
+                trace.append(" line, ").append(ending.name).append(", offset ");
+                trace.append(end_at < boundary ? "-" : "+")
+                    .append(
+                        std::to_string(end_at < boundary ? boundary - end_at : end_at - boundary));
+                SCOPED_TRACE(trace);
 
-                const text_file file(first + "\n" + terminated + next);
+                std::string text = first;
+                text.append("\n").append(terminated).append(next);
+                const text_file file(text);
                 char block[block_size];
                 line_reader in(file.fd(), block, sizeof block);
                 expect_line(in, first.substr(0, number_field_width));
@@ -94,7 +99,7 @@ TEST(line_reader, reads_lines_ending_around_a_block_boundary)
 
 std::atomic<bool> signalled{false};
 
-void note_signal(int) { signalled = true; }
+void note_signal(int /*signal*/) { signalled = true; }
 
 // Waits until thread tid is blocked in read(2) on fd, as /proc shows it; false after ten
 // seconds.
