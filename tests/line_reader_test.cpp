@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -101,21 +100,19 @@ std::atomic<bool> signalled{false};
 
 void note_signal(int /*signal*/) { signalled = true; }
 
-// Waits until thread tid is blocked in read(2) on fd, as /proc shows it; false after ten
-// seconds.
-bool wait_until_reading(pid_t tid, int fd)
+// Waits until thread tid is blocked in read(fd, ..., size) as /proc shows it: known by its
+// arguments, not by its number, which the host of an emulator may number otherwise. False
+// after ten seconds.
+bool wait_until_reading(pid_t tid, int fd, std::size_t size)
 {
     const std::string path = "/proc/self/task/" + std::to_string(tid) + "/syscall";
-    const std::string want = std::to_string(SYS_read) + " 0x" + [fd] {
-        char hex[16];
-        std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(fd));
-        return std::string(hex);
-    }() + " ";
     for (int tries = 0; tries < 10000; ++tries) {
         std::ifstream file(path);
-        std::string shown;
-        std::getline(file, shown);
-        if (shown.rfind(want, 0) == 0)
+        std::string number;
+        unsigned long args[3] = {};
+        file >> number >> std::hex >> args[0] >> args[1] >> args[2];
+        if (file && number != "running" && args[0] == static_cast<unsigned long>(fd) &&
+            args[2] == size)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -130,6 +127,7 @@ TEST(line_reader, retries_a_read_interrupted_by_a_signal)
     action.sa_handler = note_signal;  // no SA_RESTART: read(2) fails with EINTR
     struct sigaction old {};
     ASSERT_EQ(sigaction(SIGUSR1, &action, &old), 0);
+    signalled = false;
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
 
@@ -137,17 +135,18 @@ TEST(line_reader, retries_a_read_interrupted_by_a_signal)
     line_status status = line_status::read_error;
     char field[number_field_width];
     std::size_t len = 0;
+    char block[16];
     std::thread reader([&] {
         tid = gettid();
-        char block[16];
         line_reader in(fds[0], block, sizeof block);
         status = in.read_line(field, len);
     });
     while (tid == 0)
         std::this_thread::yield();
-    const bool reading = wait_until_reading(tid, fds[0]);
+    const bool reading = wait_until_reading(tid, fds[0], sizeof block);
     if (reading) {
         pthread_kill(reader.native_handle(), SIGUSR1);
+        // The handler runs only once read(2) has returned, failing with EINTR.
         while (!signalled)
             std::this_thread::yield();
         EXPECT_EQ(write(fds[1], "1.5\n", 4), 4);
