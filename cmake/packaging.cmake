@@ -1,17 +1,14 @@
 # The Debian package of the three programs, their manual pages and the README (cpack -G DEB).
-set(ORVA_PACKAGE_MAINTAINER "orvatools maintainers <maintainers@orvatools.invalid>"
-    CACHE STRING "Maintainer field of the Debian package")
 
-# The copyright file and the changelog of this native package, dated by the release.
+# The Maintainer field; by default the maintainer of the changelog's newest entry.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog trailer REGEX "^ -- " LIMIT_COUNT 1)
+string(REGEX REPLACE "^ -- (.*>)  .*$" "\\1" newest_maintainer "${trailer}")
+set(ORVA_PACKAGE_MAINTAINER "${newest_maintainer}" CACHE STRING
+    "Maintainer field of the Debian package")
+
+# The copyright file and the changelog of this native package.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PROJECT_BINARY_DIR}/changelog @ONLY)
-find_program(GZIP_EXECUTABLE gzip REQUIRED)
-add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/changelog.gz
-                   COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${PROJECT_BINARY_DIR}/changelog
-                           > ${PROJECT_BINARY_DIR}/changelog.gz
-                   DEPENDS ${PROJECT_BINARY_DIR}/changelog VERBATIM)
-add_custom_target(package_changelog ALL DEPENDS ${PROJECT_BINARY_DIR}/changelog.gz)
-install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+orva_install_gzipped(${PROJECT_SOURCE_DIR}/packaging/changelog ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -22,14 +19,15 @@ set(CPACK_STRIP_FILES ON)  # the package's programs; a build from source keeps i
 # Stripping keeps the .comment section, the compiler's version strings; Debian's own
 # stripping drops it, and so does this when the install strips (as cpack does here).
 if(CMAKE_OBJCOPY)
-  install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP)
-      foreach(program setupgen numecho setupfind)
+  get_property(programs GLOBAL PROPERTY ORVA_PROGRAMS)
+  foreach(program IN LISTS programs)
+    install(CODE "
+      if(CMAKE_INSTALL_DO_STRIP)
         execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${program}>\"
                         COMMAND_ERROR_IS_FATAL ANY)
-      endforeach()
-    endif()")
+      endif()")
+  endforeach()
 endif()
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORVA_PACKAGE_MAINTAINER}")

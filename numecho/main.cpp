@@ -1,5 +1,7 @@
 // numecho: reads a number into double precision and echoes it, then one into single precision
 // and echoes it beside its widened value.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -12,30 +14,46 @@ namespace {
 
 const char program[] = "numecho";
 const char prompt[] = " a many-digit number to 15 dig\n";
+char input[input_block];
 constexpr int echo_width = 15;
 constexpr int echo_decimals = 3;
 
-// Appends c to out as it may safely stand on a terminal inside quotes.
+// Appends c to out as it may safely stand on a terminal inside quotes: control and
+// non-ASCII bytes as three octal digits, which cannot run into a digit that follows.
 char* put_escaped(char* out, char c, char quote)
 {
     const auto u = static_cast<unsigned char>(c);
     if (c == quote || c == '\\') {
         *out++ = '\\';
         *out++ = c;
-    } else if (c == '\t') {
-        *out++ = '\\';
-        *out++ = 't';
     } else if (u < 0x20 || u >= 0x7f) {
-        out += std::snprintf(out, 5, "\\x%02x", u);
+        *out++ = '\\';
+        *out++ = static_cast<char>('0' + (u >> 6));
+        *out++ = static_cast<char>('0' + ((u >> 3) & 7));
+        *out++ = static_cast<char>('0' + (u & 7));
     } else {
         *out++ = c;
     }
     return out;
 }
 
-// Ends the run with a diagnostic naming the field as typed (trailing blanks dropped).
-[[noreturn]] void fail_field(const char field[], std::size_t len, field_result r,
-                             const char* precision)
+// Which number a diagnostic is about, and the precision it is read into.
+struct number {
+    const char* name;
+    const char* precision;
+};
+
+// Ends the run with "numecho: <name> number: <message>".
+[[noreturn]] void fail_number(const number& which, const char* message)
+{
+    char text[320];
+    std::snprintf(text, sizeof text, "%s number: %s", which.name, message);
+    fail(program, text);
+}
+
+// Returns if r is ok; otherwise ends the run with a diagnostic naming the field as typed
+// (trailing blanks dropped).
+void check_field(const number& which, const char field[], std::size_t len, field_result r)
 {
     while (len > 0 && field[len - 1] == ' ')
         --len;
@@ -49,6 +67,8 @@ char* put_escaped(char* out, char c, char quote)
 
     char message[256];
     switch (r.kind) {
+    case field_result::ok:
+        return;
     case field_result::bad_character: {
         char shown[8] = {};
         put_escaped(shown, field[r.column - 1], '\'');
@@ -64,34 +84,32 @@ char* put_escaped(char* out, char c, char quote)
         std::snprintf(message, sizeof message, "invalid number field %s: exponent has no digits",
                       quoted);
         break;
-    default:
+    case field_result::out_of_range:
         std::snprintf(message, sizeof message, "%s is out of range for %s precision", quoted,
-                      precision);
+                      which.precision);
         break;
     }
-    fail(program, message);
+    fail_number(which, message);
 }
 
 // Prompts, then reads one line and converts its number field.
 template <class T>
-T ask(const char* precision)
+T ask(line_reader& in, const number& which)
 {
     write_stdout(program, prompt, sizeof prompt - 1);
     flush_stdout(program);
     char field[number_field_width];
     std::size_t len = 0;
-    switch (read_line(field, len)) {
+    switch (in.read_line(field, len)) {
     case line_status::line:
         break;
     case line_status::end_of_input:
-        fail(program, "end of input: no number given");
+        fail_number(which, "end of input: no number given");
     case line_status::read_error:
         fail_errno(program, "read error", errno);
     }
     T value{};
-    const field_result r = read_number_field(field, len, value);
-    if (r.kind != field_result::ok)
-        fail_field(field, len, r, precision);
+    check_field(which, field, len, read_number_field(field, len, value));
     return value;
 }
 
@@ -109,9 +127,10 @@ void echo(double first, const double* second)
 
 int main()
 {
-    double d = ask<double>("double");
+    line_reader in(STDIN_FILENO, input, sizeof input);
+    double d = ask<double>(in, {"first", "double"});
     echo(d, nullptr);
-    const float r = ask<float>("single");
+    const float r = ask<float>(in, {"second", "single"});
     d = r;  // exact: every float is a double
     echo(r, &d);
     flush_stdout(program);

@@ -22,68 +22,118 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
-// Past this the exponent stops growing: any non-zero value is then far
-// outside every type's range, and the arithmetic cannot overflow.
-constexpr std::int64_t exponent_cap = 1000000000;
+// The field's characters in order with its blanks skipped, each known by its column.
+class field_text {
+public:
+    field_text(const char* text, std::size_t len)
+        : text_(text), len_(len < number_field_width ? len : number_field_width)
+    {
+        skip_blanks();
+    }
+    bool done() const { return at_ == len_; }
+    int column() const { return static_cast<int>(at_) + 1; }
 
+    // Takes the next character if is(c) holds for it.
+    bool take(bool (*is)(char), char& c)
+    {
+        if (done() || !is(text_[at_]))
+            return false;
+        c = text_[at_++];
+        skip_blanks();
+        return true;
+    }
+
+private:
+    void skip_blanks()
+    {
+        while (at_ < len_ && text_[at_] == ' ')
+            ++at_;
+    }
+
+    const char* text_;
+    std::size_t len_;
+    std::size_t at_ = 0;
+};
+
+bool is_point(char c) { return c == '.'; }
+
+// digits [ "." digits ]: the significant digits go to dec, without leading zeros.
+struct mantissa {
+    bool any_digit = false;
+    bool point = false;
+    int decimals = 0;  // digits after the point
+};
+
+int read_digits(field_text& in, decimal& dec)
+{
+    int n = 0;
+    for (char c = 0; in.take(is_digit, c); ++n) {
+        if (c != '0' || dec.count > 0)
+            dec.digits[dec.count++] = c;
+    }
+    return n;
+}
+
+mantissa read_mantissa(field_text& in, decimal& dec)
+{
+    mantissa m;
+    m.any_digit = read_digits(in, dec) > 0;
+    char c = 0;
+    m.point = in.take(is_point, c);
+    if (m.point) {
+        m.decimals = read_digits(in, dec);
+        m.any_digit = m.any_digit || m.decimals > 0;
+    }
+    return m;
+}
+
+// [ letter [ sign ] | sign ] digits. Fifteen characters hold at most 13 digits, so the
+// value cannot overflow.
+struct exponent {
+    bool present = false;
+    bool any_digit = false;
+    std::int64_t value = 0;
+};
+
+exponent read_exponent(field_text& in)
+{
+    exponent e;
+    char c = 0;
+    char sign = '+';
+    if (in.take(is_exponent_letter, c))
+        in.take(is_sign, sign);
+    else if (!in.take(is_sign, sign))
+        return e;
+    e.present = true;
+    while (in.take(is_digit, c)) {
+        e.any_digit = true;
+        e.value = e.value * 10 + (c - '0');
+    }
+    if (sign == '-')
+        e.value = -e.value;
+    return e;
+}
+
+// field = [ sign ] mantissa [ exponent ], blanks anywhere; all blanks is zero. The first
+// character out of place is the fault; then a missing digit in the mantissa, then in the
+// exponent.
 field_result parse(const char* text, std::size_t len, decimal& dec)
 {
-    bool nonblank = false;
-    bool sign_allowed = true;  // only before anything else
-    bool point = false;
-    bool mantissa_digit = false;
-    int decimals = 0;
-    bool in_exponent = false;
-    bool exponent_sign_allowed = false;  // only right after the letter
-    bool exponent_digit = false;
-    bool exponent_negative = false;
-    std::int64_t exponent = 0;
-
-    if (len > number_field_width)
-        len = number_field_width;
-    for (std::size_t i = 0; i < len; ++i) {
-        const char c = text[i];
-        if (c == ' ')
-            continue;
-        nonblank = true;
-        if (!in_exponent) {
-            if (is_sign(c) && sign_allowed) {
-                dec.negative = c == '-';
-            } else if (is_digit(c)) {
-                mantissa_digit = true;
-                decimals += point ? 1 : 0;
-                if (c != '0' || dec.count > 0)
-                    dec.digits[dec.count++] = c;
-            } else if (c == '.' && !point) {
-                point = true;
-            } else if (is_exponent_letter(c)) {
-                in_exponent = true;
-                exponent_sign_allowed = true;
-            } else if (is_sign(c)) {  // an exponent given by its sign alone
-                in_exponent = true;
-                exponent_negative = c == '-';
-            } else {
-                return {field_result::bad_character, static_cast<int>(i) + 1};
-            }
-            sign_allowed = false;
-        } else {
-            if (is_sign(c) && exponent_sign_allowed) {
-                exponent_negative = c == '-';
-            } else if (is_digit(c)) {
-                exponent_digit = true;
-                if (exponent < exponent_cap)
-                    exponent = exponent * 10 + (c - '0');
-            } else {
-                return {field_result::bad_character, static_cast<int>(i) + 1};
-            }
-            exponent_sign_allowed = false;
-        }
-    }
-    if (nonblank && !mantissa_digit)
+    field_text in(text, len);
+    if (in.done())
+        return {};
+    char sign = '+';
+    in.take(is_sign, sign);
+    dec.negative = sign == '-';
+    const mantissa m = read_mantissa(in, dec);
+    const exponent e = read_exponent(in);
+    if (!in.done())
+        return {field_result::bad_character, in.column()};
+    if (!m.any_digit)
         return {field_result::no_digits, 0};
-    if (in_exponent && !exponent_digit)
+    if (e.present && !e.any_digit)
         return {field_result::no_exponent_digits, 0};
-    dec.exponent = (exponent_negative ? -exponent : exponent) - (point ? decimals : 3);
+    dec.exponent = e.value - (m.point ? m.decimals : 3);
     return {};
 }
 

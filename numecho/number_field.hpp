@@ -30,7 +30,7 @@ struct field_result {
 // On ok, value is the double (or float) nearest to the field's exact decimal
 // value, ties to even, rounded once and directly from the digits. A value too
 // small for the type reads as the nearest one, possibly a zero of the field's
-// sign. Otherwise value is left as it was. Exponents of any length are handled.
+// sign. Otherwise value is left as it was. An exponent may fill the rest of the field.
 // Never allocates or throws.
 field_result read_number_field(const char* text, std::size_t len, double& value);
 field_result read_number_field(const char* text, std::size_t len, float& value);

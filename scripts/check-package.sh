@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Checks delivery from a configured and built tree: `cmake --install` into a scratch prefix,
-# then the Debian package from `cpack -G DEB`: its fields and contents, the programs
+# Checks delivery from the build of a configure preset: `cmake --install` into a scratch
+# prefix, then the Debian package from `cpack -G DEB`: its fields and contents, the programs
 # unpacked from it, what lintian says of it, and that a second build of the same sources
-# from another folder packs to the same bytes (nothing is installed into this machine).
-# Usage: scripts/check-package.sh [build-dir]   (default build/release)
+# from another folder, configured from the same preset, packs to the same bytes (nothing is
+# installed into this machine).
+# Usage: scripts/check-package.sh [preset]   (default release; its build is build/PRESET)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(cd "${1:-build/release}" && pwd)
+preset=${1:-release}
+build=$(cd "build/$preset" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -14,12 +16,18 @@ problem() { echo "check-package: $*" >&2; status=1; }
 
 delivered=(bin/setupgen bin/numecho bin/setupfind share/man/man1/setupgen.1.gz
            share/man/man1/numecho.1.gz share/man/man1/setupfind.1.gz
-           share/doc/orvatools/README.md share/doc/orvatools/copyright
+           share/doc/orvatools/README.md share/doc/orvatools/docs/coverage.svg
+           share/doc/orvatools/copyright
            share/doc/orvatools/changelog.gz)
 
-# The pedantic (P:) and informational (I:) lintian tags that may stand, each with its reason
-# in a comment above it; none does today. Errors, warnings and hardening tags never may.
-allowed_tags=()
+# The pedantic (P:) and informational (I:) lintian findings that may stand, each as lintian
+# words it after the package's name and with its reason in a comment above it. Errors,
+# warnings and hardening tags never may.
+allowed=(
+    # Not text: lintian's spelling check reads all of a program, and in numecho's machine
+    # code the bytes 09 77 54 48 (cmp $9; ja; add) spell "wTH".
+    "spelling-error-in-binary wTH with [usr/bin/numecho]"
+)
 
 # Both packings use one timestamp, so that only the sources and the build decide the bytes.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
@@ -41,6 +49,11 @@ for f in "${delivered[@]}"; do
     [ -f "$work/prefix/$f" ] || problem "install: no $f"
 done
 check_programs "$work/prefix"
+# The installed README's links lead to files installed beside it.
+doc=$work/prefix/share/doc/orvatools
+while read -r target; do
+    [[ $target == *://* ]] || [ -e "$doc/$target" ] || problem "install: README links to $target"
+done < <(grep -o '](\([^)]*\))' "$doc/README.md" | sed 's/^](\(.*\))$/\1/')
 
 echo "== Debian package"
 (cd "$build" && rm -f ./*.deb && cpack -G DEB >/dev/null)
@@ -72,35 +85,32 @@ MANWIDTH=80 man -P cat -l "$work/unpacked/usr/share/man/man1/setupgen.1.gz" | gr
 echo "== lintian"
 lintian -I --pedantic "$deb" >"$work/lintian" 2>/dev/null || true
 cat "$work/lintian"
-while read -r severity _ tag _; do
+while read -r severity _ finding; do
     case $severity in
-    E: | W:) problem "lintian: $severity $tag" ;;
+    E: | W:) problem "lintian: $severity $finding" ;;
     P: | I:)
-        [[ $tag != hardening-* && " ${allowed_tags[*]} " == *" $tag "* ]] ||
-            problem "lintian: $severity $tag is not allowed"
+        allowed_here=false
+        for a in "${allowed[@]}"; do
+            [ "$finding" = "$a" ] && allowed_here=true
+        done
+        [[ $finding != hardening-* ]] && $allowed_here ||
+            problem "lintian: $severity $finding is not allowed"
         ;;
     esac
 done <"$work/lintian"
 
 echo "== reproducible"
-# The same sources in another folder, configured as the build given, packed again.
-cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
-type=$(cache CMAKE_BUILD_TYPE)
+# The same sources in another folder, configured from the same preset (without the tests,
+# which the package does not hold), packed again.
 other=$work/elsewhere/orvatools
 mkdir -p "$other"
 git ls-files -z | while IFS= read -r -d '' f; do
     [ -e "$f" ] && cp --parents -- "$f" "$other"
 done
-cmake -S "$other" -B "$other/build" -DBUILD_TESTING=OFF \
-      -DCMAKE_CXX_COMPILER="$(cache CMAKE_CXX_COMPILER)" -DCMAKE_BUILD_TYPE="$type" \
-      -DCMAKE_CXX_FLAGS="$(cache CMAKE_CXX_FLAGS)" \
-      -DCMAKE_CXX_FLAGS_"${type^^}"="$(cache "CMAKE_CXX_FLAGS_${type^^}")" \
-      -DCMAKE_EXE_LINKER_FLAGS="$(cache CMAKE_EXE_LINKER_FLAGS)" \
-      -DORVA_HARDENING="$(cache ORVA_HARDENING)" \
-      -DORVA_PACKAGE_MAINTAINER="$(cache ORVA_PACKAGE_MAINTAINER)" >/dev/null
-cmake --build "$other/build" --parallel >/dev/null
-(cd "$other/build" && cpack -G DEB >/dev/null)
-cmp "$deb" "$other/build/$(basename "$deb")" ||
+(cd "$other" && cmake --preset "$preset" -DBUILD_TESTING=OFF >/dev/null)
+cmake --build "$other/build/$preset" --parallel 4 >/dev/null
+(cd "$other/build/$preset" && cpack -G DEB >/dev/null)
+cmp "$deb" "$other/build/$preset/$(basename "$deb")" ||
     problem "package: a build from $other packs to other bytes"
 
 [ $status -ne 0 ] || echo "check-package: $(basename "$deb") installs, runs, passes lintian and is reproducible"

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --workflow --preset release
-scripts/check-package.sh build/release
+scripts/check-package.sh release
 
 echo "== formatting"
 mapfile -t sources < <(git ls-files '*.cpp' '*.hpp')

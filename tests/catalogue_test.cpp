@@ -221,4 +221,13 @@ TEST_F(catalogue, ignores_arguments_and_standard_input)
     EXPECT_EQ(r.err, "");
 }
 
+// On a socket that keeps each write(2) as one record, the catalogue arrives as one.
+TEST_F(catalogue, leaves_in_one_write)
+{
+    const run_result r = run_program(SETUPGEN_PATH, "", stdout_to::records);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, result->out);
+    EXPECT_EQ(r.writes, 1);
+}
+
 }  // namespace

@@ -67,17 +67,40 @@ void hold_dialogue(int to_program, int from_program, const std::string& newline)
     EXPECT_TRUE(read_until(from_program, seen, "          2.100          2.100" + newline)) << seen;
 }
 
-TEST(numecho_dialogue_live, on_a_terminal)
+// Starts numecho on a new pseudo-terminal whose master end goes to fd; -1 if it cannot.
+pid_t start_on_a_terminal(int& fd)
 {
-    int fd = -1;
     const pid_t pid = forkpty(&fd, nullptr, nullptr, nullptr);
-    ASSERT_GE(pid, 0);
     if (pid == 0) {
         exec_program(NUMECHO_PATH);
     }
+    return pid;
+}
+
+TEST(numecho_dialogue_live, on_a_terminal)
+{
+    int fd = -1;
+    const pid_t pid = start_on_a_terminal(fd);
+    ASSERT_GE(pid, 0);
     // The terminal turns each newline the program writes into CR LF.
     hold_dialogue(fd, fd, "\r\n");
     EXPECT_EQ(exit_status(pid), 0);
+    close(fd);
+}
+
+// The terminal's end-of-file key (Ctrl-D) first ends a line typed without a newline, then
+// ends the input: the second number is then missing at once, with no third Ctrl-D.
+TEST(numecho_dialogue_live, end_of_input_on_a_terminal_is_final)
+{
+    int fd = -1;
+    const pid_t pid = start_on_a_terminal(fd);
+    ASSERT_GE(pid, 0);
+    std::string seen;
+    EXPECT_TRUE(read_until(fd, seen, prompt.substr(0, prompt.size() - 1))) << seen;
+    type(fd, "1.5\x04\x04");
+    EXPECT_TRUE(read_until(fd, seen, "numecho: second number: end of input: no number given\r\n"))
+        << seen;
+    EXPECT_EQ(exit_status(pid), 1);
     close(fd);
 }
 

@@ -2,7 +2,9 @@
 #include "run_program.hpp"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,13 +64,44 @@ void set_stdin(stdin_from from, int text_fd)
     }
 }
 
+// A socket pair whose records hold the whole of a program's output, however it is written.
+void open_records(int fds[2])
+{
+    if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds) != 0)
+        throw std::runtime_error("socketpair failed");
+    const int size = 1 << 20;
+    setsockopt(fds[0], SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    setsockopt(fds[1], SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
+}
+
+// Reads every record waiting on fd into r.
+void read_records(int fd, run_result& r)
+{
+    static char record[1 << 20];
+    for (ssize_t n; (n = recv(fd, record, sizeof record, MSG_DONTWAIT)) > 0; ++r.writes)
+        r.out.append(record, static_cast<std::size_t>(n));
+}
+
 // In the child: puts the chosen standard output in place.
-void set_stdout(stdout_to where, int capture_fd)
+void set_stdout(stdout_to where, int capture_fd, int record_fd)
 {
     switch (where) {
     case stdout_to::capture:
         dup2(capture_fd, 1);
         break;
+    case stdout_to::records:
+        dup2(record_fd, 1);
+        break;
+    case stdout_to::hung_up_terminal: {
+        int master = -1;
+        int slave = -1;
+        if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+            _exit(127);
+        close(master);
+        dup2(slave, 1);
+        close(slave);
+        break;
+    }
     case stdout_to::file_of_80_bytes: {
         dup2(capture_fd, 1);
         const rlimit limit{80, 80};
@@ -120,6 +153,9 @@ run_result run_program(const std::string& path, const std::string& input, stdout
     std::FILE* in = temp_with(input);
     std::FILE* out = temp_with("");
     std::FILE* err = temp_with("");
+    int records[2] = {-1, -1};
+    if (where == stdout_to::records)
+        open_records(records);
     std::fflush(nullptr);
 
     const pid_t pid = fork();
@@ -128,7 +164,7 @@ run_result run_program(const std::string& path, const std::string& input, stdout
     if (pid == 0) {
         set_stdin(from, fileno(in));
         dup2(fileno(err), 2);
-        set_stdout(where, fileno(out));
+        set_stdout(where, fileno(out), records[1]);
         exec_program(path, args);
     }
     int wstatus = 0;
@@ -137,6 +173,11 @@ run_result run_program(const std::string& path, const std::string& input, stdout
 
     run_result r;
     r.out = read_all(out);
+    if (where == stdout_to::records) {
+        close(records[1]);
+        read_records(records[0], r);
+        close(records[0]);
+    }
     r.err = read_all(err);
     r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     return r;

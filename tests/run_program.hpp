@@ -12,6 +12,9 @@ enum class stdout_to {
     broken_pipe_default,  // the same with SIGPIPE at its default action
     file_of_80_bytes,     // captured, but the process may write no file past 80 bytes
                           // (RLIMIT_FSIZE), SIGXFSZ ignored so that the write fails
+    hung_up_terminal,     // a pseudo-terminal whose master end is closed: writes fail (EIO)
+    records,              // a SOCK_SEQPACKET socket, each write(2) one record: captured, and
+                          // run_result::writes counts them
 };
 
 enum class stdin_from {
@@ -24,6 +27,7 @@ struct run_result {
     std::string out;
     std::string err;
     int status = -1;  // exit status, or 128 + signal number
+    int writes = 0;   // stdout_to::records: the write(2) calls that made up out
 };
 
 // In a child process: becomes the program at path with the arguments given, under the

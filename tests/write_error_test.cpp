@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                                "Bad file descriptor"},
                     write_case{"setupgen_broken_pipe", SETUPGEN_PATH, "setupgen", "",
                                stdout_to::broken_pipe, "Broken pipe"},
+                    // the terminal's reason, not just the stream's error flag
+                    write_case{"setupgen_hung_up_terminal", SETUPGEN_PATH, "setupgen", "",
+                               stdout_to::hung_up_terminal, "Input/output error"},
                     write_case{"setupgen_sigpipe", SETUPGEN_PATH, "setupgen", "",
                                stdout_to::broken_pipe_default, nullptr},
                     write_case{"numecho_full", NUMECHO_PATH, "numecho", "1.\n2.\n",
@@ -56,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // the last line fails after earlier output went through
                     write_case{"numecho_file_too_large", NUMECHO_PATH, "numecho", "1.\n2.\n",
                                stdout_to::file_of_80_bytes, "File too large"},
+                    write_case{"numecho_hung_up_terminal", NUMECHO_PATH, "numecho", "1.\n2.\n",
+                               stdout_to::hung_up_terminal, "Input/output error"},
                     write_case{"numecho_sigpipe", NUMECHO_PATH, "numecho", "1.\n2.\n",
                                stdout_to::broken_pipe_default, nullptr},
                     write_case{"setupfind_full", SETUPFIND_PATH, "setupfind", "86243\n",

@@ -1,0 +1,22 @@
+# The install rules every program and compressed document shares.
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+
+# Installs the program target into bin/ and adds it to the programs the package strips.
+function(orva_install_program target)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set_property(GLOBAL APPEND PROPERTY ORVA_PROGRAMS ${target})
+endfunction()
+
+# Installs file into destination compressed as Debian ships documents: gzip -9n stores
+# no name and no time stamp, so the bytes depend on the contents alone. The compressed
+# copy is made in the current build folder as part of the default build.
+function(orva_install_gzipped file destination)
+  get_filename_component(name ${file} NAME)
+  set(compressed ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
+  add_custom_command(OUTPUT ${compressed}
+                     COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${file} > ${compressed}
+                     DEPENDS ${file} VERBATIM)
+  string(MAKE_C_IDENTIFIER "gzip_${name}" target)
+  add_custom_target(${target} ALL DEPENDS ${compressed})
+  install(FILES ${compressed} DESTINATION ${destination})
+endfunction()
