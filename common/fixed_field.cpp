@@ -1,7 +1,7 @@
 // Exact Fw.d formatting: the binary value is scaled by 10^d in integer arithmetic and rounded once.
 #include "fixed_field.hpp"
 
-#include <cmath>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -131,22 +131,132 @@ std::uint32_t divide_small(wide& x, std::uint32_t divisor)
     return static_cast<std::uint32_t>(rem);
 }
 
-// Writes the decimal digits of x, most significant first, into digits[];
-// returns how many (none for zero).
-int decimal_digits(wide x, char digits[])
+// The decimal digits of x, right to left ending at end, with zeros on the left to at
+// least d + 1 digits, so that the one before the last d is the units digit. Returns the first.
+char* wide_digits(wide x, int d, char* end)
 {
-    char reversed[160];
-    int n = 0;
+    char* p = end;
     while (x.size > 0) {
         std::uint32_t chunk = divide_small(x, 1000000000U);
         for (int i = 0; i < 9; ++i, chunk /= 10)
-            reversed[n++] = static_cast<char>('0' + chunk % 10);
+            *--p = static_cast<char>('0' + chunk % 10);
     }
-    while (n > 0 && reversed[n - 1] == '0')
-        --n;
-    for (int i = 0; i < n; ++i)
-        digits[i] = reversed[n - 1 - i];
-    return n;
+    while (end - p > d + 1 && *p == '0')
+        ++p;
+    while (end - p < d + 1)
+        *--p = '0';
+    return p;
+}
+
+// n = m * 2^e * 10^d rounded to an integer, in wide arithmetic: for every m < 2^53 and
+// m * 2^e < 10^64. Returns its digits as wide_digits does.
+char* wide_scaled_digits(std::uint64_t m, int e, int d, char* end, bool& nonzero)
+{
+    wide n = {{}, 0};
+    set_u64(n, m);
+    mul_pow10(n, d);
+    if (e >= 0)
+        shift_left(n, e);
+    else if (-e > bit_length(n))
+        n.size = 0;  // below half a unit of the last place
+    else
+        shift_right_rounded(n, -e);
+    nonzero = n.size > 0;
+    return wide_digits(n, d, end);
+}
+
+// hi * 2^64 + lo = a * b.
+void mul_64x64(std::uint64_t a, std::uint64_t b, std::uint64_t& hi, std::uint64_t& lo)
+{
+#if defined(__SIZEOF_INT128__)
+    __extension__ using u128 = unsigned __int128;
+    const u128 p = u128{a} * b;
+    hi = static_cast<std::uint64_t>(p >> 64);
+    lo = static_cast<std::uint64_t>(p);
+#else
+    // Schoolbook on 32-bit halves; mid collects the carries into the upper word.
+    const std::uint64_t a0 = a & 0xffffffffU;
+    const std::uint64_t a1 = a >> 32;
+    const std::uint64_t b0 = b & 0xffffffffU;
+    const std::uint64_t b1 = b >> 32;
+    const std::uint64_t p00 = a0 * b0;
+    const std::uint64_t p01 = a0 * b1;
+    const std::uint64_t p10 = a1 * b0;
+    const std::uint64_t mid = (p00 >> 32) + (p01 & 0xffffffffU) + (p10 & 0xffffffffU);
+    lo = (mid << 32) | (p00 & 0xffffffffU);
+    hi = a1 * b1 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
+#endif
+}
+
+// t = p / 2^k rounded down and sticky = (p mod 2^k != 0), for p = hi * 2^64 + lo and k >= 0.
+// Returns false when t needs more than 64 bits.
+bool shift_right_128(std::uint64_t hi, std::uint64_t lo, int k, std::uint64_t& t, bool& sticky)
+{
+    if (k >= 64) {
+        const int r = k - 64;
+        t = r < 64 ? hi >> r : 0;
+        sticky = lo != 0 || (r < 64 ? hi & ((std::uint64_t{1} << r) - 1) : hi) != 0;
+        return true;
+    }
+    if (k == 0) {
+        t = lo;
+        sticky = false;
+        return hi == 0;
+    }
+    t = (hi << (64 - k)) | (lo >> k);
+    sticky = (lo << (64 - k)) != 0;
+    return hi >> k == 0;
+}
+
+const std::uint64_t pow10_u64[20] = {1,
+                                     10,
+                                     100,
+                                     1000,
+                                     10000,
+                                     100000,
+                                     1000000,
+                                     10000000,
+                                     100000000,
+                                     1000000000,
+                                     10000000000,
+                                     100000000000,
+                                     1000000000000,
+                                     10000000000000,
+                                     100000000000000,
+                                     1000000000000000,
+                                     10000000000000000,
+                                     100000000000000000,
+                                     1000000000000000000,
+                                     10000000000000000000U};
+
+// n = m * 10^d / 2^s rounded to nearest, ties to even, for d <= 19 and s >= 1: the product
+// has at most 117 bits. Returns false when n might need 64 bits or more.
+bool scaled_rounded(std::uint64_t m, int d, int s, std::uint64_t& n)
+{
+    std::uint64_t hi = 0;
+    std::uint64_t lo = 0;
+    mul_64x64(m, pow10_u64[d], hi, lo);
+    // t keeps one bit below the units: the half.
+    std::uint64_t t = 0;
+    bool sticky = false;
+    if (!shift_right_128(hi, lo, s - 1, t, sticky))
+        return false;
+    n = t >> 1;
+    if ((t & 1) != 0 && (sticky || (n & 1) != 0))
+        ++n;
+    return true;
+}
+
+// The digits of n, as wide_digits gives them.
+char* u64_digits(std::uint64_t n, int d, char* end)
+{
+    char* p = end;
+    do {
+        const std::uint64_t q = n / 10;
+        *--p = static_cast<char>('0' + (n - q * 10));
+        n = q;
+    } while (n != 0 || end - p <= d);
+    return p;
 }
 
 char* stars(char* out, int w)
@@ -159,53 +269,56 @@ char* stars(char* out, int w)
 
 char* fixed_field(char* out, double v, int w, int d)
 {
-    // The point alone takes one character, so d >= w never fits; nor does a
-    // value of 10^64 or more, whose integer part alone has over 64 digits.
-    const double a = std::fabs(v);
-    if (!(a < 1e64) || d >= w)
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
+    // The point alone takes one character, so d >= w never fits; nor does a value of 10^64 or
+    // more, whose integer part alone has over 64 digits. NaN and the infinities lie above it.
+    if (magnitude >= std::bit_cast<std::uint64_t>(1e64) || d >= w)
         return stars(out, w);
 
-    // a = m * 2^e exactly, m a 53-bit integer.
-    int e = 0;
-    const double f = std::frexp(a, &e);
-    const auto m = static_cast<std::uint64_t>(std::ldexp(f, 53));
-    e -= 53;
+    // |v| = m * 2^e exactly.
+    const int biased = static_cast<int>(magnitude >> 52);
+    std::uint64_t m = magnitude & ((std::uint64_t{1} << 52) - 1);
+    int e = -1074;  // subnormals and zero
+    if (biased != 0) {
+        m |= std::uint64_t{1} << 52;
+        e = biased - 1075;
+    }
 
-    // n = a * 10^d rounded to an integer.
-    wide n = {{}, 0};
-    set_u64(n, m);
-    mul_pow10(n, d);
-    if (e >= 0)
-        shift_left(n, e);
-    else if (-e > bit_length(n))
-        n.size = 0;  // below half a unit of the last place
-    else
-        shift_right_rounded(n, -e);
+    // The rounded value n = |v| * 10^d as digits: in 64 bits where it fits, else wide.
+    char buffer[160];
+    char* const end = buffer + sizeof buffer;
+    const char* first = nullptr;
+    bool nonzero = false;
+    std::uint64_t n = 0;
+    if (e < 0 && d <= 19 && scaled_rounded(m, d, -e, n)) {
+        first = u64_digits(n, d, end);
+        nonzero = n != 0;
+    } else {
+        first = wide_scaled_digits(m, e, d, end, nonzero);
+    }
 
-    char digits[160];
-    const int count = decimal_digits(n, digits);
-    const bool minus = std::signbit(v) && count > 0;
-    const int int_digits = count > d ? count - d : 0;
-    // A lone zero before the point: required when d = 0, dropped if it does not fit.
-    const bool lead_zero = int_digits == 0 && (d == 0 || (minus ? 1 : 0) + 2 + d <= w);
-    const int len = (minus ? 1 : 0) + int_digits + (lead_zero ? 1 : 0) + 1 + d;
+    const bool minus = (bits >> 63) != 0 && nonzero;
+    int len = (minus ? 1 : 0) + static_cast<int>(end - first) + 1;
+    // A lone zero before the point is dropped if it does not fit, but kept when d = 0.
+    if (len > w && d > 0 && end - first == d + 1 && *first == '0') {
+        ++first;
+        --len;
+    }
     if (len > w)
         return stars(out, w);
 
-    char* p = out;
-    for (int i = len; i < w; ++i)
-        *p++ = ' ';
+    // Right to left: the decimals, the point, the integer digits, the sign, the blanks.
+    char* p = out + w;
+    const char* q = end;
+    for (int i = 0; i < d; ++i)
+        *--p = *--q;
+    *--p = '.';
+    while (q != first)
+        *--p = *--q;
     if (minus)
-        *p++ = '-';
-    if (lead_zero)
-        *p++ = '0';
-    std::memcpy(p, digits, static_cast<std::size_t>(int_digits));
-    p += int_digits;
-    *p++ = '.';
-    const int frac_zeros = count > d ? 0 : d - count;
-    for (int i = 0; i < frac_zeros; ++i)
-        *p++ = '0';
-    const int frac_digits = d - frac_zeros;
-    std::memcpy(p, digits + int_digits, static_cast<std::size_t>(frac_digits));
-    return p + frac_digits;
+        *--p = '-';
+    while (p != out)
+        *--p = ' ';
+    return out + w;
 }
