@@ -131,26 +131,8 @@ std::uint32_t divide_small(wide& x, std::uint32_t divisor)
     return static_cast<std::uint32_t>(rem);
 }
 
-// The decimal digits of x, right to left ending at end, with zeros on the left to at
-// least d + 1 digits, so that the one before the last d is the units digit. Returns the first.
-char* wide_digits(wide x, int d, char* end)
-{
-    char* p = end;
-    while (x.size > 0) {
-        std::uint32_t chunk = divide_small(x, 1000000000U);
-        for (int i = 0; i < 9; ++i, chunk /= 10)
-            *--p = static_cast<char>('0' + chunk % 10);
-    }
-    while (end - p > d + 1 && *p == '0')
-        ++p;
-    while (end - p < d + 1)
-        *--p = '0';
-    return p;
-}
-
-// n = m * 2^e * 10^d rounded to an integer, in wide arithmetic: for every m < 2^53 and
-// m * 2^e < 10^64. Returns its digits as wide_digits does.
-char* wide_scaled_digits(std::uint64_t m, int e, int d, char* end, bool& nonzero)
+// n = m * 2^e * 10^d rounded to an integer, for m < 2^53 and m * 2^e < 10^64.
+wide wide_scaled(std::uint64_t m, int e, int d)
 {
     wide n = {{}, 0};
     set_u64(n, m);
@@ -161,8 +143,7 @@ char* wide_scaled_digits(std::uint64_t m, int e, int d, char* end, bool& nonzero
         n.size = 0;  // below half a unit of the last place
     else
         shift_right_rounded(n, -e);
-    nonzero = n.size > 0;
-    return wide_digits(n, d, end);
+    return n;
 }
 
 // hi * 2^64 + lo = a * b.
@@ -174,7 +155,7 @@ void mul_64x64(std::uint64_t a, std::uint64_t b, std::uint64_t& hi, std::uint64_
     hi = static_cast<std::uint64_t>(p >> 64);
     lo = static_cast<std::uint64_t>(p);
 #else
-    // Schoolbook on 32-bit halves; mid collects the carries into the upper word.
+    // Four 32 x 32-bit products; mid gathers the middle ones and the carry out of the low word.
     const std::uint64_t a0 = a & 0xffffffffU;
     const std::uint64_t a1 = a >> 32;
     const std::uint64_t b0 = b & 0xffffffffU;
@@ -198,39 +179,41 @@ bool shift_right_128(std::uint64_t hi, std::uint64_t lo, int k, std::uint64_t& t
         sticky = lo != 0 || (r < 64 ? hi & ((std::uint64_t{1} << r) - 1) : hi) != 0;
         return true;
     }
-    if (k == 0) {
-        t = lo;
-        sticky = false;
-        return hi == 0;
+    if (hi == 0) {  // the common case: p fits in 64 bits
+        t = lo >> k;
+        sticky = (lo & ((std::uint64_t{1} << k) - 1)) != 0;
+        return true;
     }
+    if (k == 0 || hi >> k != 0)
+        return false;
     t = (hi << (64 - k)) | (lo >> k);
     sticky = (lo << (64 - k)) != 0;
-    return hi >> k == 0;
+    return true;
 }
 
-const std::uint64_t pow10_u64[20] = {1,
-                                     10,
-                                     100,
-                                     1000,
-                                     10000,
-                                     100000,
-                                     1000000,
-                                     10000000,
-                                     100000000,
-                                     1000000000,
-                                     10000000000,
-                                     100000000000,
-                                     1000000000000,
-                                     10000000000000,
-                                     100000000000000,
-                                     1000000000000000,
-                                     10000000000000000,
-                                     100000000000000000,
-                                     1000000000000000000,
+const std::uint64_t pow10_u64[20] = {1U,
+                                     10U,
+                                     100U,
+                                     1000U,
+                                     10000U,
+                                     100000U,
+                                     1000000U,
+                                     10000000U,
+                                     100000000U,
+                                     1000000000U,
+                                     10000000000U,
+                                     100000000000U,
+                                     1000000000000U,
+                                     10000000000000U,
+                                     100000000000000U,
+                                     1000000000000000U,
+                                     10000000000000000U,
+                                     100000000000000000U,
+                                     1000000000000000000U,
                                      10000000000000000000U};
 
-// n = m * 10^d / 2^s rounded to nearest, ties to even, for d <= 19 and s >= 1: the product
-// has at most 117 bits. Returns false when n might need 64 bits or more.
+// n = m * 10^d / 2^s rounded to nearest, ties to even, for d <= 19 and s >= 1; the product
+// has at most 53 + 64 bits. Returns false when n would not fit in 63 bits.
 bool scaled_rounded(std::uint64_t m, int d, int s, std::uint64_t& n)
 {
     std::uint64_t hi = 0;
@@ -247,16 +230,41 @@ bool scaled_rounded(std::uint64_t m, int d, int s, std::uint64_t& n)
     return true;
 }
 
-// The digits of n, as wide_digits gives them.
-char* u64_digits(std::uint64_t n, int d, char* end)
+// The decimal digits of an integer, least significant first; zeros once it is used up.
+struct int_digits {
+    std::uint64_t n;
+
+    [[nodiscard]] bool empty() const { return n == 0; }
+    char next()
+    {
+        const std::uint64_t q = n / 10;
+        const auto c = static_cast<char>('0' + (n - q * 10));
+        n = q;
+        return c;
+    }
+};
+
+// The same from a digit string, most significant first, without leading zeros.
+struct text_digits {
+    const char* first;
+    const char* end;
+
+    [[nodiscard]] bool empty() const { return end == first; }
+    char next() { return end == first ? '0' : *--end; }
+};
+
+// Writes, into buffer[] ending at end, the decimal digits of x without leading zeros.
+text_digits wide_digits(wide x, char* end)
 {
     char* p = end;
-    do {
-        const std::uint64_t q = n / 10;
-        *--p = static_cast<char>('0' + (n - q * 10));
-        n = q;
-    } while (n != 0 || end - p <= d);
-    return p;
+    while (x.size > 0) {
+        std::uint32_t chunk = divide_small(x, 1000000000U);
+        for (int i = 0; i < 9; ++i, chunk /= 10)
+            *--p = static_cast<char>('0' + chunk % 10);
+    }
+    while (p != end && *p == '0')
+        ++p;
+    return {p, end};
 }
 
 char* stars(char* out, int w)
@@ -265,11 +273,54 @@ char* stars(char* out, int w)
     return out + w;
 }
 
+// Writes the field of the rounded value digits / 10^d, right to left: the d decimals, the
+// point, the integer digits, the sign and the blanks. Requires d < w.
+template <class Digits>
+char* place(char* out, int w, int d, bool minus, Digits digits)
+{
+    char* p = out + w;
+    for (int i = 0; i < d; ++i)
+        *--p = digits.next();
+    *--p = '.';
+    const int sign = minus ? 1 : 0;
+    if (digits.empty()) {
+        // A lone zero before the point where it fits; d = 0 cannot do without it.
+        if (p - out > sign)
+            *--p = '0';
+        else if (d == 0)
+            return stars(out, w);
+    }
+    while (!digits.empty()) {
+        if (p == out)
+            return stars(out, w);
+        *--p = digits.next();
+    }
+    if (minus) {
+        if (p == out)
+            return stars(out, w);
+        *--p = '-';
+    }
+    while (p != out)
+        *--p = ' ';
+    return out + w;
+}
+
+// Every value the 64-bit route cannot take, in wide arithmetic. Out of line, so that the
+// common route keeps no digit buffer on its stack.
+[[gnu::noinline]] char* wide_field(char* out, int w, int d, bool negative, std::uint64_t m,
+                                   int e)
+{
+    const wide n = wide_scaled(m, e, d);
+    char buffer[160];
+    return place(out, w, d, negative && n.size > 0, wide_digits(n, buffer + sizeof buffer));
+}
+
 }  // namespace
 
 char* fixed_field(char* out, double v, int w, int d)
 {
     const auto bits = std::bit_cast<std::uint64_t>(v);
+    const bool negative = (bits >> 63) != 0;
     const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
     // The point alone takes one character, so d >= w never fits; nor does a value of 10^64 or
     // more, whose integer part alone has over 64 digits. NaN and the infinities lie above it.
@@ -285,40 +336,9 @@ char* fixed_field(char* out, double v, int w, int d)
         e = biased - 1075;
     }
 
-    // The rounded value n = |v| * 10^d as digits: in 64 bits where it fits, else wide.
-    char buffer[160];
-    char* const end = buffer + sizeof buffer;
-    const char* first = nullptr;
-    bool nonzero = false;
+    // Below 2^53 and with d <= 19, the value scaled and rounded mostly fits in 64 bits.
     std::uint64_t n = 0;
-    if (e < 0 && d <= 19 && scaled_rounded(m, d, -e, n)) {
-        first = u64_digits(n, d, end);
-        nonzero = n != 0;
-    } else {
-        first = wide_scaled_digits(m, e, d, end, nonzero);
-    }
-
-    const bool minus = (bits >> 63) != 0 && nonzero;
-    int len = (minus ? 1 : 0) + static_cast<int>(end - first) + 1;
-    // A lone zero before the point is dropped if it does not fit, but kept when d = 0.
-    if (len > w && d > 0 && end - first == d + 1 && *first == '0') {
-        ++first;
-        --len;
-    }
-    if (len > w)
-        return stars(out, w);
-
-    // Right to left: the decimals, the point, the integer digits, the sign, the blanks.
-    char* p = out + w;
-    const char* q = end;
-    for (int i = 0; i < d; ++i)
-        *--p = *--q;
-    *--p = '.';
-    while (q != first)
-        *--p = *--q;
-    if (minus)
-        *--p = '-';
-    while (p != out)
-        *--p = ' ';
-    return out + w;
+    if (e < 0 && d <= 19 && scaled_rounded(m, d, -e, n))
+        return place(out, w, d, negative && n != 0, int_digits{n});
+    return wide_field(out, w, d, negative, m, e);
 }
