@@ -88,10 +88,19 @@ void mark_rejects()
             reject[i] = 1;
         if (rfhigh[i] > bandhigh)
             reject[i] = 1;
-        const float off_i = std::fabs(if1low[i] - bestif);
-        for (std::int32_t m = 0; m < ncand; ++m) {
-            if (m != i && rflow[m] == rflow[i] && off_i > std::fabs(if1low[m] - bestif))
+    }
+    // Each pair once: of two with the same rflow, the one farther from the preferred first IF
+    // gets 2 more; equal distances mark neither.
+    for (std::int32_t i = 0; i < ncand; ++i) {
+        for (std::int32_t m = i + 1; m < ncand; ++m) {
+            if (rflow[m] != rflow[i])
+                continue;
+            const float off_i = std::fabs(if1low[i] - bestif);
+            const float off_m = std::fabs(if1low[m] - bestif);
+            if (off_i > off_m)
                 reject[i] += 2;
+            if (off_m > off_i)
+                reject[m] += 2;
         }
     }
 }
