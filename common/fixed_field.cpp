@@ -212,8 +212,8 @@ const std::uint64_t pow10_u64[20] = {1U,
                                      1000000000000000000U,
                                      10000000000000000000U};
 
-// n = m * 10^d / 2^s rounded to nearest, ties to even, for d <= 19 and s >= 1; the product
-// has at most 53 + 64 bits. Returns false when n would not fit in 63 bits.
+// n = m * 10^d / 2^s rounded to nearest, ties to even, for m < 2^53, d <= 19 and s >= 1:
+// the product has at most 53 + 64 bits. Returns false when n might not fit in 63 bits.
 bool scaled_rounded(std::uint64_t m, int d, int s, std::uint64_t& n)
 {
     std::uint64_t hi = 0;
@@ -253,7 +253,7 @@ struct text_digits {
     char next() { return end == first ? '0' : *--end; }
 };
 
-// Writes, into buffer[] ending at end, the decimal digits of x without leading zeros.
+// Writes the decimal digits of x without leading zeros, right to left ending at end.
 text_digits wide_digits(wide x, char* end)
 {
     char* p = end;
@@ -307,8 +307,7 @@ char* place(char* out, int w, int d, bool minus, Digits digits)
 
 // Every value the 64-bit route cannot take, in wide arithmetic. Out of line, so that the
 // common route keeps no digit buffer on its stack.
-[[gnu::noinline]] char* wide_field(char* out, int w, int d, bool negative, std::uint64_t m,
-                                   int e)
+[[gnu::noinline]] char* wide_field(char* out, int w, int d, bool negative, std::uint64_t m, int e)
 {
     const wide n = wide_scaled(m, e, d);
     char buffer[160];
@@ -336,7 +335,7 @@ char* fixed_field(char* out, double v, int w, int d)
         e = biased - 1075;
     }
 
-    // Below 2^53 and with d <= 19, the value scaled and rounded mostly fits in 64 bits.
+    // A value below 2^52 (e < 0) and d <= 19: m * 10^d fits in 128 bits, and n mostly in 64.
     std::uint64_t n = 0;
     if (e < 0 && d <= 19 && scaled_rounded(m, d, -e, n))
         return place(out, w, d, negative && n != 0, int_digits{n});

@@ -99,6 +99,7 @@ int main(int argc, char** argv)
     const auto last = std::bit_cast<std::uint32_t>(std::ldexp(1.0F, 38));
 
     std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(threads));
     for (int t = 0; t < threads; ++t)
         pool.emplace_back([=] {
             sweep_floats(first, last, static_cast<std::uint32_t>(stride), t, threads);
