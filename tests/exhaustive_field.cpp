@@ -98,13 +98,16 @@ int main(int argc, char** argv)
     const auto first = std::bit_cast<std::uint32_t>(std::ldexp(1.0F, -27));
     const auto last = std::bit_cast<std::uint32_t>(std::ldexp(1.0F, 38));
 
+    const auto share = [=](int t) {
+        sweep_floats(first, last, static_cast<std::uint32_t>(stride), t, threads);
+        random_doubles(random / threads + (t < random % threads ? 1 : 0), t);
+    };
+    // The first share on this thread: one thread needs no other.
     std::vector<std::thread> pool;
     pool.reserve(static_cast<std::size_t>(threads));
-    for (int t = 0; t < threads; ++t)
-        pool.emplace_back([=] {
-            sweep_floats(first, last, static_cast<std::uint32_t>(stride), t, threads);
-            random_doubles(random / threads + (t < random % threads ? 1 : 0), t);
-        });
+    for (int t = 1; t < threads; ++t)
+        pool.emplace_back(share, t);
+    share(0);
     for (std::thread& t : pool)
         t.join();
 
