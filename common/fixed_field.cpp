@@ -1,7 +1,7 @@
 // Exact Fw.d formatting: the binary value is scaled by 10^d in integer arithmetic and rounded once.
 #include "fixed_field.hpp"
 
-#include <cmath>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -131,47 +131,9 @@ std::uint32_t divide_small(wide& x, std::uint32_t divisor)
     return static_cast<std::uint32_t>(rem);
 }
 
-// Writes the decimal digits of x, most significant first, into digits[];
-// returns how many (none for zero).
-int decimal_digits(wide x, char digits[])
+// n = m * 2^e * 10^d rounded to an integer, for m < 2^53 and m * 2^e < 10^64.
+wide wide_scaled(std::uint64_t m, int e, int d)
 {
-    char reversed[160];
-    int n = 0;
-    while (x.size > 0) {
-        std::uint32_t chunk = divide_small(x, 1000000000U);
-        for (int i = 0; i < 9; ++i, chunk /= 10)
-            reversed[n++] = static_cast<char>('0' + chunk % 10);
-    }
-    while (n > 0 && reversed[n - 1] == '0')
-        --n;
-    for (int i = 0; i < n; ++i)
-        digits[i] = reversed[n - 1 - i];
-    return n;
-}
-
-char* stars(char* out, int w)
-{
-    std::memset(out, '*', static_cast<std::size_t>(w));
-    return out + w;
-}
-
-}  // namespace
-
-char* fixed_field(char* out, double v, int w, int d)
-{
-    // The point alone takes one character, so d >= w never fits; nor does a
-    // value of 10^64 or more, whose integer part alone has over 64 digits.
-    const double a = std::fabs(v);
-    if (!(a < 1e64) || d >= w)
-        return stars(out, w);
-
-    // a = m * 2^e exactly, m a 53-bit integer.
-    int e = 0;
-    const double f = std::frexp(a, &e);
-    const auto m = static_cast<std::uint64_t>(std::ldexp(f, 53));
-    e -= 53;
-
-    // n = a * 10^d rounded to an integer.
     wide n = {{}, 0};
     set_u64(n, m);
     mul_pow10(n, d);
@@ -181,31 +143,201 @@ char* fixed_field(char* out, double v, int w, int d)
         n.size = 0;  // below half a unit of the last place
     else
         shift_right_rounded(n, -e);
+    return n;
+}
 
-    char digits[160];
-    const int count = decimal_digits(n, digits);
-    const bool minus = std::signbit(v) && count > 0;
-    const int int_digits = count > d ? count - d : 0;
-    // A lone zero before the point: required when d = 0, dropped if it does not fit.
-    const bool lead_zero = int_digits == 0 && (d == 0 || (minus ? 1 : 0) + 2 + d <= w);
-    const int len = (minus ? 1 : 0) + int_digits + (lead_zero ? 1 : 0) + 1 + d;
-    if (len > w)
+// hi * 2^64 + lo = a * b.
+void mul_64x64(std::uint64_t a, std::uint64_t b, std::uint64_t& hi, std::uint64_t& lo)
+{
+#if defined(__SIZEOF_INT128__)
+    __extension__ using u128 = unsigned __int128;
+    const u128 p = u128{a} * b;
+    hi = static_cast<std::uint64_t>(p >> 64);
+    lo = static_cast<std::uint64_t>(p);
+#else
+    // Four 32 x 32-bit products; mid gathers the middle ones and the carry out of the low word.
+    const std::uint64_t a0 = a & 0xffffffffU;
+    const std::uint64_t a1 = a >> 32;
+    const std::uint64_t b0 = b & 0xffffffffU;
+    const std::uint64_t b1 = b >> 32;
+    const std::uint64_t p00 = a0 * b0;
+    const std::uint64_t p01 = a0 * b1;
+    const std::uint64_t p10 = a1 * b0;
+    const std::uint64_t mid = (p00 >> 32) + (p01 & 0xffffffffU) + (p10 & 0xffffffffU);
+    lo = (mid << 32) | (p00 & 0xffffffffU);
+    hi = a1 * b1 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
+#endif
+}
+
+// t = p / 2^k rounded down and sticky = (p mod 2^k != 0), for p = hi * 2^64 + lo and k >= 0.
+// Returns false when t needs more than 64 bits.
+bool shift_right_128(std::uint64_t hi, std::uint64_t lo, int k, std::uint64_t& t, bool& sticky)
+{
+    if (k >= 64) {
+        const int r = k - 64;
+        t = r < 64 ? hi >> r : 0;
+        sticky = lo != 0 || (r < 64 ? hi & ((std::uint64_t{1} << r) - 1) : hi) != 0;
+        return true;
+    }
+    if (hi == 0) {  // the common case: p fits in 64 bits
+        t = lo >> k;
+        sticky = (lo & ((std::uint64_t{1} << k) - 1)) != 0;
+        return true;
+    }
+    if (k == 0 || hi >> k != 0)
+        return false;
+    t = (hi << (64 - k)) | (lo >> k);
+    sticky = (lo << (64 - k)) != 0;
+    return true;
+}
+
+const std::uint64_t pow10_u64[20] = {1U,
+                                     10U,
+                                     100U,
+                                     1000U,
+                                     10000U,
+                                     100000U,
+                                     1000000U,
+                                     10000000U,
+                                     100000000U,
+                                     1000000000U,
+                                     10000000000U,
+                                     100000000000U,
+                                     1000000000000U,
+                                     10000000000000U,
+                                     100000000000000U,
+                                     1000000000000000U,
+                                     10000000000000000U,
+                                     100000000000000000U,
+                                     1000000000000000000U,
+                                     10000000000000000000U};
+
+// n = m * 10^d / 2^s rounded to nearest, ties to even, for m < 2^53, d <= 19 and s >= 1:
+// the product has at most 53 + 64 bits. Returns false when n might not fit in 63 bits.
+bool scaled_rounded(std::uint64_t m, int d, int s, std::uint64_t& n)
+{
+    std::uint64_t hi = 0;
+    std::uint64_t lo = 0;
+    mul_64x64(m, pow10_u64[d], hi, lo);
+    // t keeps one bit below the units: the half.
+    std::uint64_t t = 0;
+    bool sticky = false;
+    if (!shift_right_128(hi, lo, s - 1, t, sticky))
+        return false;
+    n = t >> 1;
+    if ((t & 1) != 0 && (sticky || (n & 1) != 0))
+        ++n;
+    return true;
+}
+
+// The decimal digits of an integer, least significant first; zeros once it is used up.
+struct int_digits {
+    std::uint64_t n;
+
+    [[nodiscard]] bool empty() const { return n == 0; }
+    char next()
+    {
+        const std::uint64_t q = n / 10;
+        const auto c = static_cast<char>('0' + (n - q * 10));
+        n = q;
+        return c;
+    }
+};
+
+// The same from a digit string, most significant first, without leading zeros.
+struct text_digits {
+    const char* first;
+    const char* end;
+
+    [[nodiscard]] bool empty() const { return end == first; }
+    char next() { return end == first ? '0' : *--end; }
+};
+
+// Writes the decimal digits of x without leading zeros, right to left ending at end.
+text_digits wide_digits(wide x, char* end)
+{
+    char* p = end;
+    while (x.size > 0) {
+        std::uint32_t chunk = divide_small(x, 1000000000U);
+        for (int i = 0; i < 9; ++i, chunk /= 10)
+            *--p = static_cast<char>('0' + chunk % 10);
+    }
+    while (p != end && *p == '0')
+        ++p;
+    return {p, end};
+}
+
+char* stars(char* out, int w)
+{
+    std::memset(out, '*', static_cast<std::size_t>(w));
+    return out + w;
+}
+
+// Writes the field of the rounded value digits / 10^d, right to left: the d decimals, the
+// point, the integer digits, the sign and the blanks. Requires d < w.
+template <class Digits>
+char* place(char* out, int w, int d, bool minus, Digits digits)
+{
+    char* p = out + w;
+    for (int i = 0; i < d; ++i)
+        *--p = digits.next();
+    *--p = '.';
+    const int sign = minus ? 1 : 0;
+    if (digits.empty()) {
+        // A lone zero before the point where it fits; d = 0 cannot do without it.
+        if (p - out > sign)
+            *--p = '0';
+        else if (d == 0)
+            return stars(out, w);
+    }
+    while (!digits.empty()) {
+        if (p == out)
+            return stars(out, w);
+        *--p = digits.next();
+    }
+    if (minus) {
+        if (p == out)
+            return stars(out, w);
+        *--p = '-';
+    }
+    while (p != out)
+        *--p = ' ';
+    return out + w;
+}
+
+// Every value the 64-bit route cannot take, in wide arithmetic. Out of line, so that the
+// common route keeps no digit buffer on its stack.
+[[gnu::noinline]] char* wide_field(char* out, int w, int d, bool negative, std::uint64_t m, int e)
+{
+    const wide n = wide_scaled(m, e, d);
+    char buffer[160];
+    return place(out, w, d, negative && n.size > 0, wide_digits(n, buffer + sizeof buffer));
+}
+
+}  // namespace
+
+char* fixed_field(char* out, double v, int w, int d)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const bool negative = (bits >> 63) != 0;
+    const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
+    // The point alone takes one character, so d >= w never fits; nor does a value of 10^64 or
+    // more, whose integer part alone has over 64 digits. NaN and the infinities lie above it.
+    if (magnitude >= std::bit_cast<std::uint64_t>(1e64) || d >= w)
         return stars(out, w);
 
-    char* p = out;
-    for (int i = len; i < w; ++i)
-        *p++ = ' ';
-    if (minus)
-        *p++ = '-';
-    if (lead_zero)
-        *p++ = '0';
-    std::memcpy(p, digits, static_cast<std::size_t>(int_digits));
-    p += int_digits;
-    *p++ = '.';
-    const int frac_zeros = count > d ? 0 : d - count;
-    for (int i = 0; i < frac_zeros; ++i)
-        *p++ = '0';
-    const int frac_digits = d - frac_zeros;
-    std::memcpy(p, digits + int_digits, static_cast<std::size_t>(frac_digits));
-    return p + frac_digits;
+    // |v| = m * 2^e exactly.
+    const int biased = static_cast<int>(magnitude >> 52);
+    std::uint64_t m = magnitude & ((std::uint64_t{1} << 52) - 1);
+    int e = -1074;  // subnormals and zero
+    if (biased != 0) {
+        m |= std::uint64_t{1} << 52;
+        e = biased - 1075;
+    }
+
+    // A value below 2^52 (e < 0) and d <= 19: m * 10^d fits in 128 bits, and n mostly in 64.
+    std::uint64_t n = 0;
+    if (e < 0 && d <= 19 && scaled_rounded(m, d, -e, n))
+        return place(out, w, d, negative && n != 0, int_digits{n});
+    return wide_field(out, w, d, negative, m, e);
 }

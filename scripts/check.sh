@@ -2,7 +2,9 @@
 # The whole check that CI runs: the README's test command (release build), the install
 # rules and the Debian package, formatting and clang-tidy, then the suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang++),
-# both fuzzers for a bounded time, the suite built by clang++ with LLVM's libc++, and last
+# both fuzzers for a bounded time, the sweep of the fixed-point field over every float of a
+# range against an exact reference (two minutes on two cores), the suite built by clang++
+# with LLVM's libc++, and last
 # the suite built by g++ -O3 -march=native, whose catalogue is compared byte for byte with
 # the other builds', then the suite cross-built for arm64, armhf, s390x and i386 and run
 # under qemu-user, each with its catalogue compared with the release build's.
@@ -26,6 +28,7 @@ run-clang-tidy -p build/release -quiet "${units[@]}" >build/release/clang-tidy.l
 
 cmake --workflow --preset asan
 cmake --workflow --preset fuzz
+cmake --workflow --preset exhaustive
 cmake --workflow --preset libcxx
 cmake --workflow --preset native
 for arch in arm64 armhf s390x i386; do

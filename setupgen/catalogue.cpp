@@ -70,10 +70,19 @@ void mark_rejects(catalogue& s)
             s.reject[i] = 1;
         if (s.rfhigh[i] > bandhigh)
             s.reject[i] = 1;
-        const float off_i = std::fabs(s.if1low[i] - bestif);
-        for (std::int32_t m = 0; m < ncand; ++m) {
-            if (m != i && s.rflow[m] == s.rflow[i] && off_i > std::fabs(s.if1low[m] - bestif))
+    }
+    // Each pair once: of two with the same rflow, the one farther from the preferred first IF
+    // gets 2 more; equal distances mark neither.
+    for (std::int32_t i = 0; i < ncand; ++i) {
+        for (std::int32_t m = i + 1; m < ncand; ++m) {
+            if (s.rflow[m] != s.rflow[i])
+                continue;
+            const float off_i = std::fabs(s.if1low[i] - bestif);
+            const float off_m = std::fabs(s.if1low[m] - bestif);
+            if (off_i > off_m)
                 s.reject[i] += 2;
+            if (off_m > off_i)
+                s.reject[m] += 2;
         }
     }
 }

@@ -19,12 +19,14 @@ char* put(char* p, const char (&text)[N])
 char* f6_0(char* p, float v) { return catalogue_mhz(p, v); }
 char* f4_1(char* p, float v) { return fixed_field(p, v, 4, 1); }
 
-// The same F6.0 value for each of the two IF channels, B and D.
+// The same F6.0 value for each of the two IF channels, B and D: written once, then copied.
 char* f6_0_twice(char* p, float v)
 {
+    const char* first = p;
     p = f6_0(p, v);
     p = put(p, ", ");
-    return f6_0(p, v);
+    std::memcpy(p, first, 6);
+    return p + 6;
 }
 
 }  // namespace
