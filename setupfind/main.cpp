@@ -198,12 +198,13 @@ void write_row(std::int64_t khz, int s, std::int64_t d, const char* name, std::s
     used = static_cast<std::size_t>(p - out);
 }
 
-// Appends byte c as it may stand inside double quotes on a terminal: ASCII only, control
-// and other bytes as three-digit octal escapes, which cannot run into the next character.
-char* put_escaped(char* p, char c)
+// Appends byte c as it may stand between quote marks `mark` on a terminal: ASCII only,
+// control and other bytes as three-digit octal escapes, which cannot run into the next
+// character.
+char* put_escaped(char* p, char c, char mark)
 {
     const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+    if (c == mark || c == '\\') {
         *p++ = '\\';
         *p++ = c;
     } else if (c == '\t') {
@@ -220,14 +221,14 @@ char* put_escaped(char* p, char c)
     return p;
 }
 
-// Writes text as a quoted string into q (room for 4 * quote_max + 6 bytes), cut after
-// quote_max bytes with "..." after the quote.
-void quote(char* q, const char* text, std::size_t n)
+// Writes text between quote marks into q (room for 4 * quote_max + 6 bytes), cut after
+// quote_max bytes with "..." after the closing mark.
+void quote(char* q, const char* text, std::size_t n, char mark = '"')
 {
-    *q++ = '"';
+    *q++ = mark;
     for (std::size_t i = 0; i < n && i < quote_max; ++i)
-        q = put_escaped(q, text[i]);
-    *q++ = '"';
+        q = put_escaped(q, text[i], mark);
+    *q++ = mark;
     if (n > quote_max)
         q = put_text(q, "...", 3);
     *q = '\0';
@@ -427,8 +428,47 @@ void read_margin(const char* arg)
 
 bool is_long(const char* arg) { return arg[0] == '-' && arg[1] == '-'; }
 
+// The long option word names (up to an '='), quoted as a bad-option message shows it.
+void quote_option(char* q, const char* word) { quote(q, word, std::strcspn(word, "="), '\''); }
+
+// Says why getopt_long did not take the option it returned '?' or ':' for.
+[[noreturn]] void bad_option(int c, char** argv, const option* longopts)
+{
+    char quoted[4 * quote_max + 8];
+    char message[4 * quote_max + 96];
+    // A long option, and a short one ending its word, has had its word counted in optind.
+    const char* word = argv[optind - 1];
+    if (c == ':' && is_long(word)) {
+        quote_option(quoted, word);
+        std::snprintf(message, sizeof message, "option %s requires an argument", quoted);
+    } else if (c == ':') {
+        const char letter = static_cast<char>(optopt);
+        quote(quoted, &letter, 1, '\'');
+        std::snprintf(message, sizeof message, "option requires an argument -- %s", quoted);
+    } else if (optopt >= 256) {  // the value of a long option that takes no argument
+        quote_option(quoted, word);
+        std::snprintf(message, sizeof message, "option %s doesn't allow an argument", quoted);
+    } else if (optopt == 0) {  // an unknown long option, or the start of several
+        quote_option(quoted, word);
+        const std::size_t n = std::strcspn(word + 2, "=");
+        int matches = 0;
+        for (const option* o = longopts; o->name != nullptr; ++o)
+            matches += std::strncmp(o->name, word + 2, n) == 0 ? 1 : 0;
+        if (matches > 1)
+            std::snprintf(message, sizeof message, "option %s is ambiguous", quoted);
+        else
+            std::snprintf(message, sizeof message, "unrecognized option %s", quoted);
+    } else {
+        const char letter = static_cast<char>(optopt);
+        quote(quoted, &letter, 1, '\'');
+        std::snprintf(message, sizeof message, "invalid option -- %s", quoted);
+    }
+    bad_usage(message);
+}
+
 void read_options(int argc, char** argv)
 {
+    // Values from 256 up are long options without a short form.
     enum { opt_tsv = 256, opt_help, opt_version };
     static const option longopts[] = {
         {"margin", required_argument, nullptr, 'm'},
@@ -438,9 +478,9 @@ void read_options(int argc, char** argv)
         {"version", no_argument, nullptr, opt_version},
         {nullptr, 0, nullptr, 0},
     };
-    char message[256];
     for (;;) {
-        // The leading ':' keeps getopt quiet: the messages below name the program, not argv[0].
+        // The leading ':' keeps getopt quiet: bad_option's messages name the program, not
+        // argv[0], and escape what was typed.
         const int c = getopt_long(argc, argv, ":m:v:", longopts, nullptr);
         switch (c) {
         case -1:
@@ -472,25 +512,8 @@ void read_options(int argc, char** argv)
                        stdout);
             flush_stdout(program, status_trouble);
             std::_Exit(0);
-        case ':':
-            if (is_long(argv[optind - 1]))
-                std::snprintf(message, sizeof message, "option '%s' requires an argument",
-                              argv[optind - 1]);
-            else
-                std::snprintf(message, sizeof message, "option requires an argument -- '%c'",
-                              optopt);
-            bad_usage(message);
         default:
-            if (is_long(argv[optind - 1]) && optopt != 0)
-                std::snprintf(message, sizeof message, "option '%.*s' doesn't allow an argument",
-                              static_cast<int>(std::strcspn(argv[optind - 1], "=")),
-                              argv[optind - 1]);
-            else if (is_long(argv[optind - 1]))
-                std::snprintf(message, sizeof message, "unrecognized option '%s'",
-                              argv[optind - 1]);
-            else
-                std::snprintf(message, sizeof message, "invalid option -- '%c'", optopt);
-            bad_usage(message);
+            bad_option(c, argv, longopts);
         }
     }
 }

@@ -273,12 +273,23 @@ TEST(setupfind, answers_help_and_version_and_points_to_help_on_a_bad_option)
     const run_result version = run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("setupfind (orvatools) ", 0), 0U) << version.out;
-    const run_result bad =
-        run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--tsv=1", "86243"});
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_EQ(bad.out, "");
-    EXPECT_EQ(bad.err, "setupfind: option '--tsv' doesn't allow an argument\n"
-                       "Try 'setupfind --help' for more information.\n");
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } bad_options[] = {
+        {{"--tsv=1", "86243"}, "option '--tsv' doesn't allow an argument"},
+        {{"--tsv", "-xq"}, "invalid option -- 'x'"},  // not the word before it
+        {{"--ve"}, "option '--ve' is ambiguous"},
+        {{"--\033[m"}, "unrecognized option '--\\033[m'"},
+    };
+    for (const auto& c : bad_options) {
+        SCOPED_TRACE(c.message);
+        const run_result bad = run_program(SETUPFIND_PATH, "", stdout_to::capture, c.args);
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_EQ(bad.out, "");
+        EXPECT_EQ(bad.err, std::string("setupfind: ") + c.message +
+                               "\nTry 'setupfind --help' for more information.\n");
+    }
 }
 
 TEST(setupfind, reads_a_line_list_with_names_comments_and_a_bad_line)
