@@ -367,31 +367,36 @@ void read_line_list()
     }
 }
 
-void usage()
+// Writes text to standard output and ends the run with status 0, or 2 if it cannot be
+// written.
+[[noreturn]] void answer(const char* text)
 {
-    std::fputs(
-        "Usage: setupfind [OPTION]... [FREQUENCY]...\n"
-        "Print the setups of the ORVA 3 mm receiver's catalogue that observe each sky\n"
-        "FREQUENCY, best first, with where it falls in the IF.\n"
-        "With no FREQUENCY, read a list from standard input: one frequency a line, then\n"
-        "optionally blanks and the line's name.\n"
-        "\n"
-        "A FREQUENCY is digits with an optional decimal point and an optional unit, MHz (the\n"
-        "default) or GHz: 86243, 86243.44, 86.24344GHz, \"86243.44 MHz\".\n"
-        "\n"
-        "  -m, --margin=MHZ       only setups that hold the frequency at least MHZ inside\n"
-        "                         both edges\n"
-        "  -v, --velocity=KM/S    the frequencies are rest frequencies of a source at this\n"
-        "                         radial velocity (radio definition, positive receding;\n"
-        "                         the Earth's motion is not corrected for)\n"
-        "      --tsv              write tab-separated values for scripts\n"
-        "      --help             display this help and exit\n"
-        "      --version          output version information and exit\n"
-        "\n"
-        "Exit status is 0 if every frequency is covered, 1 if any is not, and 2 if trouble\n"
-        "occurred.\n",
-        stdout);
+    write_stdout(program, text, std::strlen(text), status_trouble);
+    flush_stdout(program, status_trouble);
+    std::_Exit(0);
 }
+
+const char usage[] =
+    "Usage: setupfind [OPTION]... [FREQUENCY]...\n"
+    "Print the setups of the ORVA 3 mm receiver's catalogue that observe each sky\n"
+    "FREQUENCY, best first, with where it falls in the IF.\n"
+    "With no FREQUENCY, read a list from standard input: one frequency a line, then\n"
+    "optionally blanks and the line's name.\n"
+    "\n"
+    "A FREQUENCY is digits with an optional decimal point and an optional unit, MHz (the\n"
+    "default) or GHz: 86243, 86243.44, 86.24344GHz, \"86243.44 MHz\".\n"
+    "\n"
+    "  -m, --margin=MHZ       only setups that hold the frequency at least MHZ inside\n"
+    "                         both edges\n"
+    "  -v, --velocity=KM/S    the frequencies are rest frequencies of a source at this\n"
+    "                         radial velocity (radio definition, positive receding;\n"
+    "                         the Earth's motion is not corrected for)\n"
+    "      --tsv              write tab-separated values for scripts\n"
+    "      --help             display this help and exit\n"
+    "      --version          output version information and exit\n"
+    "\n"
+    "Exit status is 0 if every frequency is covered, 1 if any is not, and 2 if trouble\n"
+    "occurred.\n";
 
 [[noreturn]] void bad_usage(const char* message)
 {
@@ -502,16 +507,11 @@ void read_options(int argc, char** argv)
             tsv = true;
             break;
         case opt_help:
-            usage();
-            flush_stdout(program, status_trouble);
-            std::_Exit(0);
+            answer(usage);
         case opt_version:
-            std::fputs("setupfind (orvatools) " ORVA_VERSION "\n"
-                       "Copyright (c) 2026 the orvatools authors.\n"
-                       "License: MIT <https://opensource.org/license/mit>.\n",
-                       stdout);
-            flush_stdout(program, status_trouble);
-            std::_Exit(0);
+            answer("setupfind (orvatools) " ORVA_VERSION "\n"
+                   "Copyright (c) 2026 the orvatools authors.\n"
+                   "License: MIT <https://opensource.org/license/mit>.\n");
         default:
             bad_option(c, argv, longopts);
         }
