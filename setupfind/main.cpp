@@ -24,7 +24,6 @@ constexpr std::size_t quote_max = 64;  // bytes of an offending text that a diag
 setup_table table;
 coverage found;
 std::int64_t margin_khz = 0;
-bool margin_asked = false;
 std::int64_t velocity = 0;  // 10^-9 km/s
 bool tsv = false;
 bool missed = false;
@@ -104,15 +103,16 @@ char* put_cell(char* p, const char* text, std::size_t n, int width, bool first =
     return p;
 }
 
-// Writes value khz as a cell: after a tab, or aligned in width.
-char* put_mhz_cell(char* p, std::int64_t khz, int width)
+// Writes value khz as a cell: after a tab unless it is the first cell, or aligned in width.
+char* put_mhz_cell(char* p, std::int64_t khz, int width, bool first = false)
 {
     if (tsv) {
-        *p++ = '\t';
+        if (!first)
+            *p++ = '\t';
         return put_mhz(p, khz);
     }
     char cell[24];
-    return put_cell(p, cell, static_cast<std::size_t>(put_mhz(cell, khz) - cell), width);
+    return put_cell(p, cell, static_cast<std::size_t>(put_mhz(cell, khz) - cell), width, first);
 }
 
 // The columns, their text-mode widths (negative: left-aligned) and the header.
@@ -168,14 +168,8 @@ std::size_t frequency_len = 0;
 
 void make_frequency_cell(std::int64_t khz)
 {
-    if (tsv) {
-        frequency_len = static_cast<std::size_t>(put_mhz(frequency_cell, khz) - frequency_cell);
-    } else {
-        char cell[24];
-        const auto n = static_cast<std::size_t>(put_mhz(cell, khz) - cell);
-        frequency_len = static_cast<std::size_t>(put_cell(frequency_cell, cell, n, width[0], true) -
-                                                 frequency_cell);
-    }
+    char* end = put_mhz_cell(frequency_cell, khz, width[0], true);
+    frequency_len = static_cast<std::size_t>(end - frequency_cell);
 }
 
 // Writes one row: the frequency khz of the frequency cell in setup s, margin d, and the
@@ -291,24 +285,40 @@ void report_miss(std::int64_t khz)
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// A frequency read from a text, and what follows it.
+struct typed_frequency {
+    number_status status;
+    frequency f;
+    const char* rest;  // on ok: past the frequency and the blanks after it
+    const char* unit;  // on unknown_unit: the unit as typed, unit .. unit_end
+    const char* unit_end;
+};
+
+typed_frequency read_typed(const char* text, const char* end)
+{
+    typed_frequency t{};
+    t.status = read_frequency(text, end, t.f, t.rest, t.unit, t.unit_end);
+    if (t.status == number_status::ok) {
+        while (t.rest < end && is_blank(*t.rest))
+            ++t.rest;
+    }
+    return t;
+}
+
 // Looks up the frequency at text .. end, then, on a line (line > 0), blanks and its name;
-// an operand (line 0) may have only blanks after it. whole_end is where the quoted text
-// ends; cut says the line went on past end.
+// an operand (line 0) may have only blanks after it. cut says the line went on past end.
 void look_up(const char* text, const char* end, std::uintmax_t line, bool cut)
 {
-    frequency f;
-    const char* rest = nullptr;
-    const char* word = nullptr;
-    const char* word_end = nullptr;
+    const typed_frequency t = read_typed(text, end);
     const std::size_t n = static_cast<std::size_t>(end - text);
-    switch (read_frequency(text, end, f, rest, word, word_end)) {
+    switch (t.status) {
     case number_status::ok:
         break;
     case number_status::bad_syntax:
         return bad_input(line, text, n, "not a frequency");
     case number_status::unknown_unit: {
         char unit[4 * quote_max + 8];
-        quote(unit, word, static_cast<std::size_t>(word_end - word));
+        quote(unit, t.unit, static_cast<std::size_t>(t.unit_end - t.unit));
         char why[4 * quote_max + 32];
         std::snprintf(why, sizeof why, "unknown unit %s", unit);
         return bad_input(line, text, n, why);
@@ -316,28 +326,25 @@ void look_up(const char* text, const char* end, std::uintmax_t line, bool cut)
     case number_status::too_large:
         return bad_input(line, text, n, "frequency out of range");
     }
-    while (rest < end && is_blank(*rest))
-        ++rest;
+    const char* rest = t.rest;
     if (line == 0 && rest != end)
         return bad_input(line, text, n, "not a frequency");
     if (cut && rest == end)
         return bad_input(line, text, n, "line too long");
-    const std::int64_t khz = sky_khz(f, velocity);
+    const std::int64_t khz = sky_khz(t.f, velocity);
     if (khz <= 0)
         return bad_input(line, text, n, "not a positive frequency");
 
+    if (khz < band_low || khz > band_high)
+        return report_miss(khz);
+    find_setups(table, khz, margin_khz, found);
+    if (found.hits == 0)
+        return report_miss(khz);
+    make_frequency_cell(khz);
     const std::size_t name_len = static_cast<std::size_t>(end - rest);
-    if (khz >= band_low && khz <= band_high) {
-        find_setups(table, khz, margin_khz, found);
-        if (found.hits > 0)
-            make_frequency_cell(khz);
-        for (int i = 0; i < found.hits; ++i)
-            write_row(khz, found.hit[i], found.distance[i], rest,
-                      name_len < name_max ? name_len : name_max);
-        if (found.hits > 0)
-            return;
-    }
-    report_miss(khz);
+    for (int i = 0; i < found.hits; ++i)
+        write_row(khz, found.hit[i], found.distance[i], rest,
+                  name_len < name_max ? name_len : name_max);
 }
 
 void read_line_list()
@@ -416,19 +423,11 @@ const char usage[] =
 
 void read_margin(const char* arg)
 {
-    frequency f;
-    const char* rest = nullptr;
-    const char* word = nullptr;
-    const char* word_end = nullptr;
     const char* end = arg + std::strlen(arg);
-    if (read_frequency(arg, end, f, rest, word, word_end) != number_status::ok)
+    const typed_frequency t = read_typed(arg, end);
+    if (t.status != number_status::ok || t.rest != end)
         bad_argument("margin", arg, "not a frequency");
-    while (rest < end && is_blank(*rest))
-        ++rest;
-    if (rest != end)
-        bad_argument("margin", arg, "not a frequency");
-    margin_khz = f.khz;
-    margin_asked = true;
+    margin_khz = t.f.khz;
 }
 
 bool is_long(const char* arg) { return arg[0] == '-' && arg[1] == '-'; }
