@@ -192,29 +192,6 @@ void write_row(std::int64_t khz, int s, std::int64_t d, const char* name, std::s
     used = static_cast<std::size_t>(p - out);
 }
 
-// Appends byte c as it may stand between quote marks `mark` on a terminal: ASCII only,
-// control and other bytes as three-digit octal escapes, which cannot run into the next
-// character.
-char* put_escaped(char* p, char c, char mark)
-{
-    const auto u = static_cast<unsigned char>(c);
-    if (c == mark || c == '\\') {
-        *p++ = '\\';
-        *p++ = c;
-    } else if (c == '\t') {
-        *p++ = '\\';
-        *p++ = 't';
-    } else if (u < 0x20 || u >= 0x7f) {
-        *p++ = '\\';
-        *p++ = static_cast<char>('0' + (u >> 6));
-        *p++ = static_cast<char>('0' + ((u >> 3) & 7));
-        *p++ = static_cast<char>('0' + (u & 7));
-    } else {
-        *p++ = c;
-    }
-    return p;
-}
-
 // Writes text between quote marks into q (room for 4 * quote_max + 6 bytes), cut after
 // quote_max bytes with "..." after the closing mark.
 void quote(char* q, const char* text, std::size_t n, char mark = '"')

@@ -211,7 +211,7 @@ TEST(setupfind, reads_a_frequency_as_typed_and_rounds_it_once)
         {"0", nullptr, "not a positive frequency"},
         {"0.0004", nullptr, "not a positive frequency"},
         {"1000000000", nullptr, "frequency out of range"},
-        {"86\001\t\"\\\xc3\xa9", nullptr, "not a frequency", R"(86\001\t\"\\\303\251)"},
+        {"86\001\t\"\\\xc3\xa9", nullptr, "not a frequency", R"(86\001\011\"\\\303\251)"},
     };
     for (const operand& c : cases) {
         SCOPED_TRACE(c.text);
