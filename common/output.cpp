@@ -1,4 +1,4 @@
-// Checked writes to standard output and the one-line diagnostic that ends a failed run.
+// Checked writes to standard output and the one-line diagnostics of a failed run.
 #include "output.hpp"
 
 #include <cerrno>
@@ -33,4 +33,21 @@ void flush_stdout(const char* program, int status)
     errno = 0;
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
         fail_errno(program, "write error", errno, status);
+}
+
+char* put_escaped(char* out, char c, char quote)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if (c == quote || c == '\\') {
+        *out++ = '\\';
+        *out++ = c;
+    } else if (u < 0x20 || u >= 0x7f) {
+        *out++ = '\\';
+        *out++ = static_cast<char>('0' + (u >> 6));
+        *out++ = static_cast<char>('0' + ((u >> 3) & 7));
+        *out++ = static_cast<char>('0' + (u & 7));
+    } else {
+        *out++ = c;
+    }
+    return out;
 }

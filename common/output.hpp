@@ -13,5 +13,10 @@
 // and the status given if they cannot be written.
 void write_stdout(const char* program, const char* text, std::size_t n, int status = 1);
 
+// Appends byte c as it may stand between quote marks `quote` in a diagnostic on a terminal:
+// the mark and a backslash after a backslash, control and non-ASCII bytes as three octal
+// digits, which cannot run into a digit that follows.
+char* put_escaped(char* out, char c, char quote);
+
 // Pushes everything buffered for standard output to the system, failing as write_stdout does.
 void flush_stdout(const char* program, int status = 1);

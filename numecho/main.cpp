@@ -18,25 +18,6 @@ char input[input_block];
 constexpr int echo_width = 15;
 constexpr int echo_decimals = 3;
 
-// Appends c to out as it may safely stand on a terminal inside quotes: control and
-// non-ASCII bytes as three octal digits, which cannot run into a digit that follows.
-char* put_escaped(char* out, char c, char quote)
-{
-    const auto u = static_cast<unsigned char>(c);
-    if (c == quote || c == '\\') {
-        *out++ = '\\';
-        *out++ = c;
-    } else if (u < 0x20 || u >= 0x7f) {
-        *out++ = '\\';
-        *out++ = static_cast<char>('0' + (u >> 6));
-        *out++ = static_cast<char>('0' + ((u >> 3) & 7));
-        *out++ = static_cast<char>('0' + (u & 7));
-    } else {
-        *out++ = c;
-    }
-    return out;
-}
-
 // Which number a diagnostic is about, and the precision it is read into.
 struct number {
     const char* name;

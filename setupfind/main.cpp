@@ -24,7 +24,6 @@ constexpr std::size_t quote_max = 64;  // bytes of an offending text that a diag
 setup_table table;
 coverage found;
 std::int64_t margin_khz = 0;
-bool margin_asked = false;
 std::int64_t velocity = 0;  // 10^-9 km/s
 bool tsv = false;
 bool missed = false;
@@ -104,15 +103,16 @@ char* put_cell(char* p, const char* text, std::size_t n, int width, bool first =
     return p;
 }
 
-// Writes value khz as a cell: after a tab, or aligned in width.
-char* put_mhz_cell(char* p, std::int64_t khz, int width)
+// Writes value khz as a cell: after a tab unless it is the first cell, or aligned in width.
+char* put_mhz_cell(char* p, std::int64_t khz, int width, bool first = false)
 {
     if (tsv) {
-        *p++ = '\t';
+        if (!first)
+            *p++ = '\t';
         return put_mhz(p, khz);
     }
     char cell[24];
-    return put_cell(p, cell, static_cast<std::size_t>(put_mhz(cell, khz) - cell), width);
+    return put_cell(p, cell, static_cast<std::size_t>(put_mhz(cell, khz) - cell), width, first);
 }
 
 // The columns, their text-mode widths (negative: left-aligned) and the header.
@@ -168,14 +168,8 @@ std::size_t frequency_len = 0;
 
 void make_frequency_cell(std::int64_t khz)
 {
-    if (tsv) {
-        frequency_len = static_cast<std::size_t>(put_mhz(frequency_cell, khz) - frequency_cell);
-    } else {
-        char cell[24];
-        const auto n = static_cast<std::size_t>(put_mhz(cell, khz) - cell);
-        frequency_len = static_cast<std::size_t>(put_cell(frequency_cell, cell, n, width[0], true) -
-                                                 frequency_cell);
-    }
+    char* end = put_mhz_cell(frequency_cell, khz, width[0], true);
+    frequency_len = static_cast<std::size_t>(end - frequency_cell);
 }
 
 // Writes one row: the frequency khz of the frequency cell in setup s, margin d, and the
@@ -198,36 +192,14 @@ void write_row(std::int64_t khz, int s, std::int64_t d, const char* name, std::s
     used = static_cast<std::size_t>(p - out);
 }
 
-// Appends byte c as it may stand inside double quotes on a terminal: ASCII only, control
-// and other bytes as three-digit octal escapes, which cannot run into the next character.
-char* put_escaped(char* p, char c)
+// Writes text between quote marks into q (room for 4 * quote_max + 6 bytes), cut after
+// quote_max bytes with "..." after the closing mark.
+void quote(char* q, const char* text, std::size_t n, char mark = '"')
 {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-        *p++ = '\\';
-        *p++ = c;
-    } else if (c == '\t') {
-        *p++ = '\\';
-        *p++ = 't';
-    } else if (u < 0x20 || u >= 0x7f) {
-        *p++ = '\\';
-        *p++ = static_cast<char>('0' + (u >> 6));
-        *p++ = static_cast<char>('0' + ((u >> 3) & 7));
-        *p++ = static_cast<char>('0' + (u & 7));
-    } else {
-        *p++ = c;
-    }
-    return p;
-}
-
-// Writes text as a quoted string into q (room for 4 * quote_max + 6 bytes), cut after
-// quote_max bytes with "..." after the quote.
-void quote(char* q, const char* text, std::size_t n)
-{
-    *q++ = '"';
+    *q++ = mark;
     for (std::size_t i = 0; i < n && i < quote_max; ++i)
-        q = put_escaped(q, text[i]);
-    *q++ = '"';
+        q = put_escaped(q, text[i], mark);
+    *q++ = mark;
     if (n > quote_max)
         q = put_text(q, "...", 3);
     *q = '\0';
@@ -290,24 +262,40 @@ void report_miss(std::int64_t khz)
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// A frequency read from a text, and what follows it.
+struct typed_frequency {
+    number_status status;
+    frequency f;
+    const char* rest;  // on ok: past the frequency and the blanks after it
+    const char* unit;  // on unknown_unit: the unit as typed, unit .. unit_end
+    const char* unit_end;
+};
+
+typed_frequency read_typed(const char* text, const char* end)
+{
+    typed_frequency t{};
+    t.status = read_frequency(text, end, t.f, t.rest, t.unit, t.unit_end);
+    if (t.status == number_status::ok) {
+        while (t.rest < end && is_blank(*t.rest))
+            ++t.rest;
+    }
+    return t;
+}
+
 // Looks up the frequency at text .. end, then, on a line (line > 0), blanks and its name;
-// an operand (line 0) may have only blanks after it. whole_end is where the quoted text
-// ends; cut says the line went on past end.
+// an operand (line 0) may have only blanks after it. cut says the line went on past end.
 void look_up(const char* text, const char* end, std::uintmax_t line, bool cut)
 {
-    frequency f;
-    const char* rest = nullptr;
-    const char* word = nullptr;
-    const char* word_end = nullptr;
+    const typed_frequency t = read_typed(text, end);
     const std::size_t n = static_cast<std::size_t>(end - text);
-    switch (read_frequency(text, end, f, rest, word, word_end)) {
+    switch (t.status) {
     case number_status::ok:
         break;
     case number_status::bad_syntax:
         return bad_input(line, text, n, "not a frequency");
     case number_status::unknown_unit: {
         char unit[4 * quote_max + 8];
-        quote(unit, word, static_cast<std::size_t>(word_end - word));
+        quote(unit, t.unit, static_cast<std::size_t>(t.unit_end - t.unit));
         char why[4 * quote_max + 32];
         std::snprintf(why, sizeof why, "unknown unit %s", unit);
         return bad_input(line, text, n, why);
@@ -315,28 +303,25 @@ void look_up(const char* text, const char* end, std::uintmax_t line, bool cut)
     case number_status::too_large:
         return bad_input(line, text, n, "frequency out of range");
     }
-    while (rest < end && is_blank(*rest))
-        ++rest;
+    const char* rest = t.rest;
     if (line == 0 && rest != end)
         return bad_input(line, text, n, "not a frequency");
     if (cut && rest == end)
         return bad_input(line, text, n, "line too long");
-    const std::int64_t khz = sky_khz(f, velocity);
+    const std::int64_t khz = sky_khz(t.f, velocity);
     if (khz <= 0)
         return bad_input(line, text, n, "not a positive frequency");
 
+    if (khz < band_low || khz > band_high)
+        return report_miss(khz);
+    find_setups(table, khz, margin_khz, found);
+    if (found.hits == 0)
+        return report_miss(khz);
+    make_frequency_cell(khz);
     const std::size_t name_len = static_cast<std::size_t>(end - rest);
-    if (khz >= band_low && khz <= band_high) {
-        find_setups(table, khz, margin_khz, found);
-        if (found.hits > 0)
-            make_frequency_cell(khz);
-        for (int i = 0; i < found.hits; ++i)
-            write_row(khz, found.hit[i], found.distance[i], rest,
-                      name_len < name_max ? name_len : name_max);
-        if (found.hits > 0)
-            return;
-    }
-    report_miss(khz);
+    for (int i = 0; i < found.hits; ++i)
+        write_row(khz, found.hit[i], found.distance[i], rest,
+                  name_len < name_max ? name_len : name_max);
 }
 
 void read_line_list()
@@ -366,31 +351,36 @@ void read_line_list()
     }
 }
 
-void usage()
+// Writes text to standard output and ends the run with status 0, or 2 if it cannot be
+// written.
+[[noreturn]] void answer(const char* text)
 {
-    std::fputs(
-        "Usage: setupfind [OPTION]... [FREQUENCY]...\n"
-        "Print the setups of the ORVA 3 mm receiver's catalogue that observe each sky\n"
-        "FREQUENCY, best first, with where it falls in the IF.\n"
-        "With no FREQUENCY, read a list from standard input: one frequency a line, then\n"
-        "optionally blanks and the line's name.\n"
-        "\n"
-        "A FREQUENCY is digits with an optional decimal point and an optional unit, MHz (the\n"
-        "default) or GHz: 86243, 86243.44, 86.24344GHz, \"86243.44 MHz\".\n"
-        "\n"
-        "  -m, --margin=MHZ       only setups that hold the frequency at least MHZ inside\n"
-        "                         both edges\n"
-        "  -v, --velocity=KM/S    the frequencies are rest frequencies of a source at this\n"
-        "                         radial velocity (radio definition, positive receding;\n"
-        "                         the Earth's motion is not corrected for)\n"
-        "      --tsv              write tab-separated values for scripts\n"
-        "      --help             display this help and exit\n"
-        "      --version          output version information and exit\n"
-        "\n"
-        "Exit status is 0 if every frequency is covered, 1 if any is not, and 2 if trouble\n"
-        "occurred.\n",
-        stdout);
+    write_stdout(program, text, std::strlen(text), status_trouble);
+    flush_stdout(program, status_trouble);
+    std::_Exit(0);
 }
+
+const char usage[] =
+    "Usage: setupfind [OPTION]... [FREQUENCY]...\n"
+    "Print the setups of the ORVA 3 mm receiver's catalogue that observe each sky\n"
+    "FREQUENCY, best first, with where it falls in the IF.\n"
+    "With no FREQUENCY, read a list from standard input: one frequency a line, then\n"
+    "optionally blanks and the line's name.\n"
+    "\n"
+    "A FREQUENCY is digits with an optional decimal point and an optional unit, MHz (the\n"
+    "default) or GHz: 86243, 86243.44, 86.24344GHz, \"86243.44 MHz\".\n"
+    "\n"
+    "  -m, --margin=MHZ       only setups that hold the frequency at least MHZ inside\n"
+    "                         both edges\n"
+    "  -v, --velocity=KM/S    the frequencies are rest frequencies of a source at this\n"
+    "                         radial velocity (radio definition, positive receding;\n"
+    "                         the Earth's motion is not corrected for)\n"
+    "      --tsv              write tab-separated values for scripts\n"
+    "      --help             display this help and exit\n"
+    "      --version          output version information and exit\n"
+    "\n"
+    "Exit status is 0 if every frequency is covered, 1 if any is not, and 2 if trouble\n"
+    "occurred.\n";
 
 [[noreturn]] void bad_usage(const char* message)
 {
@@ -410,25 +400,56 @@ void usage()
 
 void read_margin(const char* arg)
 {
-    frequency f;
-    const char* rest = nullptr;
-    const char* word = nullptr;
-    const char* word_end = nullptr;
     const char* end = arg + std::strlen(arg);
-    if (read_frequency(arg, end, f, rest, word, word_end) != number_status::ok)
+    const typed_frequency t = read_typed(arg, end);
+    if (t.status != number_status::ok || t.rest != end)
         bad_argument("margin", arg, "not a frequency");
-    while (rest < end && is_blank(*rest))
-        ++rest;
-    if (rest != end)
-        bad_argument("margin", arg, "not a frequency");
-    margin_khz = f.khz;
-    margin_asked = true;
+    margin_khz = t.f.khz;
 }
 
 bool is_long(const char* arg) { return arg[0] == '-' && arg[1] == '-'; }
 
+// The long option word names (up to an '='), quoted as a bad-option message shows it.
+void quote_option(char* q, const char* word) { quote(q, word, std::strcspn(word, "="), '\''); }
+
+// Says why getopt_long did not take the option it returned '?' or ':' for.
+[[noreturn]] void bad_option(int c, char** argv, const option* longopts)
+{
+    char quoted[4 * quote_max + 8];
+    char message[4 * quote_max + 96];
+    // A long option, and a short one ending its word, has had its word counted in optind.
+    const char* word = argv[optind - 1];
+    if (c == ':' && is_long(word)) {
+        quote_option(quoted, word);
+        std::snprintf(message, sizeof message, "option %s requires an argument", quoted);
+    } else if (c == ':') {
+        const char letter = static_cast<char>(optopt);
+        quote(quoted, &letter, 1, '\'');
+        std::snprintf(message, sizeof message, "option requires an argument -- %s", quoted);
+    } else if (optopt >= 256) {  // the value of a long option that takes no argument
+        quote_option(quoted, word);
+        std::snprintf(message, sizeof message, "option %s doesn't allow an argument", quoted);
+    } else if (optopt == 0) {  // an unknown long option, or the start of several
+        quote_option(quoted, word);
+        const std::size_t n = std::strcspn(word + 2, "=");
+        int matches = 0;
+        for (const option* o = longopts; o->name != nullptr; ++o)
+            matches += std::strncmp(o->name, word + 2, n) == 0 ? 1 : 0;
+        if (matches > 1)
+            std::snprintf(message, sizeof message, "option %s is ambiguous", quoted);
+        else
+            std::snprintf(message, sizeof message, "unrecognized option %s", quoted);
+    } else {
+        const char letter = static_cast<char>(optopt);
+        quote(quoted, &letter, 1, '\'');
+        std::snprintf(message, sizeof message, "invalid option -- %s", quoted);
+    }
+    bad_usage(message);
+}
+
 void read_options(int argc, char** argv)
 {
+    // Values from 256 up are long options without a short form.
     enum { opt_tsv = 256, opt_help, opt_version };
     static const option longopts[] = {
         {"margin", required_argument, nullptr, 'm'},
@@ -438,9 +459,9 @@ void read_options(int argc, char** argv)
         {"version", no_argument, nullptr, opt_version},
         {nullptr, 0, nullptr, 0},
     };
-    char message[256];
     for (;;) {
-        // The leading ':' keeps getopt quiet: the messages below name the program, not argv[0].
+        // The leading ':' keeps getopt quiet: bad_option's messages name the program, not
+        // argv[0], and escape what was typed.
         const int c = getopt_long(argc, argv, ":m:v:", longopts, nullptr);
         switch (c) {
         case -1:
@@ -462,35 +483,13 @@ void read_options(int argc, char** argv)
             tsv = true;
             break;
         case opt_help:
-            usage();
-            flush_stdout(program, status_trouble);
-            std::_Exit(0);
+            answer(usage);
         case opt_version:
-            std::fputs("setupfind (orvatools) " ORVA_VERSION "\n"
-                       "Copyright (c) 2026 the orvatools authors.\n"
-                       "License: MIT <https://opensource.org/license/mit>.\n",
-                       stdout);
-            flush_stdout(program, status_trouble);
-            std::_Exit(0);
-        case ':':
-            if (is_long(argv[optind - 1]))
-                std::snprintf(message, sizeof message, "option '%s' requires an argument",
-                              argv[optind - 1]);
-            else
-                std::snprintf(message, sizeof message, "option requires an argument -- '%c'",
-                              optopt);
-            bad_usage(message);
+            answer("setupfind (orvatools) " ORVA_VERSION "\n"
+                   "Copyright (c) 2026 the orvatools authors.\n"
+                   "License: MIT <https://opensource.org/license/mit>.\n");
         default:
-            if (is_long(argv[optind - 1]) && optopt != 0)
-                std::snprintf(message, sizeof message, "option '%.*s' doesn't allow an argument",
-                              static_cast<int>(std::strcspn(argv[optind - 1], "=")),
-                              argv[optind - 1]);
-            else if (is_long(argv[optind - 1]))
-                std::snprintf(message, sizeof message, "unrecognized option '%s'",
-                              argv[optind - 1]);
-            else
-                std::snprintf(message, sizeof message, "invalid option -- '%c'", optopt);
-            bad_usage(message);
+            bad_option(c, argv, longopts);
         }
     }
 }

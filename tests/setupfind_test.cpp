@@ -162,10 +162,11 @@ TEST(setupfind, finds_what_the_catalogue_text_says_at_every_edge_and_gap)
 
 TEST(setupfind, keeps_a_setup_exactly_at_the_margin_asked)
 {
-    // 86243 MHz lies 231 MHz inside o3mm_ff and 81 MHz inside o3mm_ei.
-    for (const long margin : {0L, 81000L, 81001L, 230999L, 231000L, 231001L, 256000L}) {
+    // 86243 MHz lies 231 MHz inside o3mm_ff and 81 MHz inside o3mm_ei; 80768 MHz lies 256 MHz
+    // inside both o3mm_ak and o3mm_bg, so a miss there names the first of them as the best.
+    for (const long margin : {0L, 81000L, 81001L, 230999L, 231000L, 231001L, 256000L, 256001L}) {
         SCOPED_TRACE(margin);
-        check_line_list({86243000, 79712000, 88000000}, margin);
+        check_line_list({86243000, 79712000, 88000000, 80768000}, margin);
     }
 }
 
@@ -195,7 +196,7 @@ TEST(setupfind, reads_a_frequency_as_typed_and_rounds_it_once)
         {"86243.0005", "86243", nullptr},  // a tie goes to the even kHz
         {"86243.0015", "86243.002", nullptr},
         {"86243.00050001", "86243.001", nullptr},
-        {"86.2430005GHz", "86243", nullptr},
+        {"86.24300051GHz", "86243.001", nullptr},  // the digit right after the 5 counts too
         {"86243kHz", nullptr, "unknown unit \"kHz\""},
         {"86243 Hz", nullptr, "unknown unit \"Hz\""},
         {"-86243", nullptr, nullptr},  // an option to getopt
@@ -210,7 +211,7 @@ TEST(setupfind, reads_a_frequency_as_typed_and_rounds_it_once)
         {"0", nullptr, "not a positive frequency"},
         {"0.0004", nullptr, "not a positive frequency"},
         {"1000000000", nullptr, "frequency out of range"},
-        {"86\001\t\"\\\xc3\xa9", nullptr, "not a frequency", R"(86\001\t\"\\\303\251)"},
+        {"86\001\t\"\\\xc3\xa9", nullptr, "not a frequency", R"(86\001\011\"\\\303\251)"},
     };
     for (const operand& c : cases) {
         SCOPED_TRACE(c.text);
@@ -272,18 +273,29 @@ TEST(setupfind, answers_help_and_version_and_points_to_help_on_a_bad_option)
     const run_result version = run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("setupfind (orvatools) ", 0), 0U) << version.out;
-    const run_result bad =
-        run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--tsv=1", "86243"});
-    EXPECT_EQ(bad.status, 2);
-    EXPECT_EQ(bad.out, "");
-    EXPECT_EQ(bad.err, "setupfind: option '--tsv' doesn't allow an argument\n"
-                       "Try 'setupfind --help' for more information.\n");
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } bad_options[] = {
+        {{"--tsv=1", "86243"}, "option '--tsv' doesn't allow an argument"},
+        {{"--tsv", "-xq"}, "invalid option -- 'x'"},  // not the word before it
+        {{"--ve"}, "option '--ve' is ambiguous"},
+        {{"--\033[m"}, "unrecognized option '--\\033[m'"},
+    };
+    for (const auto& c : bad_options) {
+        SCOPED_TRACE(c.message);
+        const run_result bad = run_program(SETUPFIND_PATH, "", stdout_to::capture, c.args);
+        EXPECT_EQ(bad.status, 2);
+        EXPECT_EQ(bad.out, "");
+        EXPECT_EQ(bad.err, std::string("setupfind: ") + c.message +
+                               "\nTry 'setupfind --help' for more information.\n");
+    }
 }
 
 TEST(setupfind, reads_a_line_list_with_names_comments_and_a_bad_line)
 {
     const std::string input = "# lines to observe\n"
-                              "\n"
+                              "\r\n"
                               "  \t\n"
                               "86243.44 SiO v=1 2-1\r\n"
                               "  # indented comment\n"
@@ -342,6 +354,7 @@ TEST(setupfind, shifts_a_rest_frequency_across_an_edge)
         {"299.792458", 86400000, 86313600},
         {"+299.792458", 86324500, 86238176},  // 86238.1755 rounded to the even kHz
         {"-299.792458", 86250000, 86336250},
+        {"1", 87089709, 87089419},  // 87089.4185 and less than 10^-9 MHz more: up, not to even
         {"0", 86324000, 86324000},
     };
     for (const shift_case& c : cases) {

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "run_program.hpp"
 
@@ -18,6 +19,7 @@ struct write_case {
     stdout_to where;
     const char* reason;  // nullptr: ended by SIGPIPE, nothing said
     int status = 1;
+    const char* option = nullptr;  // the one argument, if any
 };
 
 void PrintTo(const write_case& c, std::ostream* os) { *os << c.label; }
@@ -27,7 +29,9 @@ class write_error : public testing::TestWithParam<write_case> {};
 TEST_P(write_error, is_reported_once_with_its_status)
 {
     const write_case& c = GetParam();
-    const run_result r = run_program(c.program, c.input, c.where);
+    const run_result r = run_program(c.program, c.input, c.where,
+                                     c.option != nullptr ? std::vector<std::string>{c.option}
+                                                         : std::vector<std::string>{});
     if (c.reason == nullptr) {
         EXPECT_EQ(r.status, 128 + SIGPIPE);
         EXPECT_EQ(r.err, "");
@@ -71,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                     write_case{"setupfind_file_too_large", SETUPFIND_PATH, "setupfind",
                                "86243\n86243\n", stdout_to::file_of_80_bytes, "File too large", 2},
                     write_case{"setupfind_sigpipe", SETUPFIND_PATH, "setupfind", "86243\n",
-                               stdout_to::broken_pipe_default, nullptr}),
+                               stdout_to::broken_pipe_default, nullptr},
+                    write_case{"setupfind_help_full", SETUPFIND_PATH, "setupfind", "",
+                               stdout_to::dev_full, "No space left on device", 2, "--help"}),
     [](const testing::TestParamInfo<write_case>& info) { return info.param.label; });
 
 }  // namespace
