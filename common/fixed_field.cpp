@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "multiply_64x64.hpp"
+
 namespace {
 
 // An unsigned integer of up to 16 * 32 bits, least significant limb first.
@@ -144,29 +146,6 @@ wide wide_scaled(std::uint64_t m, int e, int d)
     else
         shift_right_rounded(n, -e);
     return n;
-}
-
-// hi * 2^64 + lo = a * b.
-void mul_64x64(std::uint64_t a, std::uint64_t b, std::uint64_t& hi, std::uint64_t& lo)
-{
-#if defined(__SIZEOF_INT128__)
-    __extension__ using u128 = unsigned __int128;
-    const u128 p = u128{a} * b;
-    hi = static_cast<std::uint64_t>(p >> 64);
-    lo = static_cast<std::uint64_t>(p);
-#else
-    // Four 32 x 32-bit products; mid gathers the middle ones and the carry out of the low word.
-    const std::uint64_t a0 = a & 0xffffffffU;
-    const std::uint64_t a1 = a >> 32;
-    const std::uint64_t b0 = b & 0xffffffffU;
-    const std::uint64_t b1 = b >> 32;
-    const std::uint64_t p00 = a0 * b0;
-    const std::uint64_t p01 = a0 * b1;
-    const std::uint64_t p10 = a1 * b0;
-    const std::uint64_t mid = (p00 >> 32) + (p01 & 0xffffffffU) + (p10 & 0xffffffffU);
-    lo = (mid << 32) | (p00 & 0xffffffffU);
-    hi = a1 * b1 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
-#endif
 }
 
 // t = p / 2^k rounded down and sticky = (p mod 2^k != 0), for p = hi * 2^64 + lo and k >= 0.

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "multiply_64x64.hpp"
+
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -89,22 +91,6 @@ bool read_decimal(const char*& p, const char* end, decimal& d)
     while (d.whole < d.whole_end && *d.whole == '0')
         ++d.whole;
     return true;
-}
-
-// The 128-bit product of a and b as hi * 2^64 + lo.
-void multiply(std::uint64_t a, std::uint64_t b, std::uint64_t& hi, std::uint64_t& lo)
-{
-    const std::uint64_t mask = 0xffffffff;
-    const std::uint64_t a0 = a & mask;
-    const std::uint64_t a1 = a >> 32;
-    const std::uint64_t b0 = b & mask;
-    const std::uint64_t b1 = b >> 32;
-    const std::uint64_t p00 = a0 * b0;
-    const std::uint64_t p01 = a0 * b1;
-    const std::uint64_t p10 = a1 * b0;
-    const std::uint64_t mid = (p00 >> 32) + (p01 & mask) + (p10 & mask);
-    lo = (mid << 32) | (p00 & mask);
-    hi = a1 * b1 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
 }
 
 // Divides hi * 2^64 + lo by d, bit by bit. Requires d < 2^63 and a quotient below 2^64.
@@ -193,7 +179,7 @@ std::int64_t sky_khz(const frequency& f, std::int64_t v)
     const auto factor = static_cast<std::uint64_t>(light_speed - v);
     std::uint64_t hi = 0;
     std::uint64_t lo = 0;
-    multiply(f.nano, factor, hi, lo);
+    mul_64x64(f.nano, factor, hi, lo);
     std::uint64_t left = 0;
     const std::uint64_t q = divide(hi, lo, static_cast<std::uint64_t>(light_speed), left);
     const std::uint64_t million = 1000000;
