@@ -51,3 +51,72 @@ char* put_escaped(char* out, char c, char quote)
     }
     return out;
 }
+
+namespace {
+
+bool is_continuation(unsigned char c) { return (c & 0xc0) == 0x80; }
+
+// The length of the valid UTF-8 character at s[0 .. n) that begins with a byte from 0xc2
+// up, or 0 if it is not one.
+std::size_t utf8_length(const unsigned char* s, std::size_t n)
+{
+    const unsigned char c = s[0];
+    std::size_t len = 0;
+    unsigned char low = 0x80;  // the range of the second byte
+    unsigned char high = 0xbf;
+    if (c >= 0xc2 && c <= 0xdf) {
+        len = 2;
+    } else if (c >= 0xe0 && c <= 0xef) {
+        len = 3;
+        low = c == 0xe0 ? 0xa0 : 0x80;   // no overlong forms
+        high = c == 0xed ? 0x9f : 0xbf;  // no surrogates
+    } else if (c >= 0xf0 && c <= 0xf4) {
+        len = 4;
+        low = c == 0xf0 ? 0x90 : 0x80;
+        high = c == 0xf4 ? 0x8f : 0xbf;  // nothing past U+10FFFF
+    }
+    if (len == 0 || len > n || s[1] < low || s[1] > high)
+        return 0;
+    for (std::size_t i = 2; i < len; ++i) {
+        if (!is_continuation(s[i]))
+            return 0;
+    }
+    return len;
+}
+
+}  // namespace
+
+char* put_shown_text(char* out, const char* text, std::size_t n)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        std::size_t len = c >= 0x80 ? utf8_length(s + i, n - i) : 0;
+        if (len == 2 && c == 0xc2 && s[i + 1] < 0xa0)
+            len = 0;  // a C1 control character: escape its bytes
+        if (len > 0) {
+            for (std::size_t k = 0; k < len; ++k)
+                *out++ = text[i + k];
+            i += len;
+        } else {
+            out = put_escaped(out, text[i], '\\');
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::size_t utf8_cut(const char* text, std::size_t n, std::size_t max)
+{
+    if (n <= max)
+        return n;
+    const auto* s = reinterpret_cast<const unsigned char*>(text);
+    // Step back over the continuation bytes of a character that the cut would split, at
+    // most the three that a character has.
+    std::size_t cut = max;
+    while (cut > 0 && max - cut < 3 && is_continuation(s[cut]))
+        --cut;
+    if (cut < max && utf8_length(s + cut, n - cut) <= max - cut)
+        cut = max;  // not a character split after all: invalid bytes, cut where asked
+    return cut;
+}

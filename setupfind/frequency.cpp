@@ -141,6 +141,9 @@ number_status read_frequency(const char* text, const char* end, frequency& f, co
             return number_status::bad_syntax;  // a word stuck to the number
         }
     }
+    f.zero = d.whole == d.whole_end;
+    for (const char* q = d.frac; q < d.frac_end; ++q)
+        f.zero = f.zero && *q == '0';
     // Below 10^12 kHz, the value in 10^-9 MHz has at most 18 digits.
     if ((d.whole_end - d.whole) + shift > 12)
         return number_status::too_large;

@@ -7,13 +7,14 @@ enum class number_status {
     ok,
     bad_syntax,    // not digits with an optional point, or followed by something else
     unknown_unit,  // a word ending in "hz" other than MHz and GHz
-    too_large,     // 10^9 MHz or more
+    too_large,     // 10^9 MHz or more: f.zero is still set
 };
 
 // A frequency read from digits with an optional decimal point and an optional unit.
 struct frequency {
     std::int64_t khz = 0;    // rounded once to a whole kHz, exact ties to even
     std::uint64_t nano = 0;  // in units of 10^-9 MHz, the digits beyond cut off
+    bool zero = true;        // every digit is 0
 };
 
 // Reads a frequency from text[0] .. end[-1]: digits with an optional point (at least one

@@ -92,6 +92,10 @@ void set_stdout(stdout_to where, int capture_fd, int record_fd)
     case stdout_to::records:
         dup2(record_fd, 1);
         break;
+    case stdout_to::with_stderr:
+        dup2(capture_fd, 1);
+        dup2(capture_fd, 2);
+        break;
     case stdout_to::hung_up_terminal: {
         int master = -1;
         int slave = -1;

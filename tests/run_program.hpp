@@ -15,6 +15,7 @@ enum class stdout_to {
     hung_up_terminal,     // a pseudo-terminal whose master end is closed: writes fail (EIO)
     records,              // a SOCK_SEQPACKET socket, each write(2) one record: captured, and
                           // run_result::writes counts them
+    with_stderr,          // captured in one file with standard error, as `2>&1` does
 };
 
 enum class stdin_from {

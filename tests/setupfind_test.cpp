@@ -1,7 +1,13 @@
 // setupfind against the catalogue text that setupgen writes: coverage, order, misses and input.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -62,15 +68,17 @@ std::string mhz(long khz)
     return s;
 }
 
-const char header[] = "frequency\tsetup\trf1\trf2\tlo1\tif\tfirst_if\tmargin\tline\n";
+const char header[] = "frequency\tsetup\trf1\trf2\tlo1\tif\tfirst_if\tmargin\trest\tline\n";
 
 // What the catalogue text says of frequency khz with margin kHz: the TSV rows, or the miss.
 struct expected {
     std::string rows;
-    std::string miss;  // the diagnostic after "setupfind: "
+    std::string miss;  // the whole diagnostic line
 };
 
-expected expect(long khz, long margin, const std::string& line_name)
+// place: what a miss starts with ("line 3 (SiO): "); rest: the rest frequency, if not khz.
+expected expect(long khz, long margin, const std::string& line_name, const std::string& place = "",
+                long rest = -1)
 {
     struct hit {
         const setup* s;
@@ -111,11 +119,12 @@ expected expect(long khz, long margin, const std::string& line_name)
         e.miss = f + "no setup with a " + mhz(margin) + " MHz margin; best is " + best->name +
                  ", margin " + mhz(best_d) + " MHz";
     if (!e.miss.empty())
-        e.miss = "setupfind: " + e.miss + "\n";
+        e.miss = "setupfind: " + place + e.miss + "\n";
     for (const hit& h : hits)
         e.rows += mhz(khz) + "\t" + h.s->name + "\t" + mhz(h.s->rf1) + "\t" + mhz(h.s->rf2) + "\t" +
                   mhz(h.s->lo1) + "\t" + mhz(khz - h.s->lo1) + "\t" +
-                  mhz(khz - h.s->rf1 + h.s->if1low) + "\t" + mhz(h.d) + "\t" + line_name + "\n";
+                  mhz(khz - h.s->rf1 + h.s->if1low) + "\t" + mhz(h.d) + "\t" +
+                  mhz(rest < 0 ? khz : rest) + "\t" + line_name + "\n";
     return e;
 }
 
@@ -143,7 +152,8 @@ void check_line_list(const std::vector<long>& khz, long margin)
     for (std::size_t i = 0; i < khz.size(); ++i) {
         const std::string name = std::string("n").append(std::to_string(i));
         input.append(mhz(khz[i])).append(" ").append(name).append("\n");
-        const expected e = expect(khz[i], margin, name);
+        const expected e =
+            expect(khz[i], margin, name, "line " + std::to_string(i + 1) + " (" + name + "): ");
         all.rows += e.rows;
         all.miss += e.miss;
     }
@@ -196,7 +206,17 @@ TEST(setupfind, reads_a_frequency_as_typed_and_rounds_it_once)
         {"86243.0005", "86243", nullptr},  // a tie goes to the even kHz
         {"86243.0015", "86243.002", nullptr},
         {"86243.00050001", "86243.001", nullptr},
-        {"86.24300051GHz", "86243.001", nullptr},  // the digit right after the 5 counts too
+        {"86.24300051GHz", "86243.001", nullptr},      // the digit right after the 5 counts too
+        {"86243.000500000001", "86243.001", nullptr},  // and the 12th decimal
+        {"86243 MHZ", "86243", nullptr},
+        {"86.243GHZ", "86243", nullptr},
+        {"Mhz", nullptr, "not a frequency"},
+        {" 86243\t", "86243", nullptr},  // blanks around, as on a line
+        {"000000000000000000000086243", "86243", nullptr},
+        {"86243.0000000000000000000000000000000000001", "86243", nullptr},
+        {"86243 ZHz", nullptr, "unknown unit \"ZHz\""},
+        {"86243 @Hz", nullptr, "unknown unit \"@Hz\""},
+        {"86243 [Hz", nullptr, "unknown unit \"[Hz\""},
         {"86243kHz", nullptr, "unknown unit \"kHz\""},
         {"86243 Hz", nullptr, "unknown unit \"Hz\""},
         {"-86243", nullptr, nullptr},  // an option to getopt
@@ -209,8 +229,8 @@ TEST(setupfind, reads_a_frequency_as_typed_and_rounds_it_once)
         {"86243 MHz x", nullptr, "not a frequency"},
         {"86243x", nullptr, "not a frequency"},
         {"0", nullptr, "not a positive frequency"},
-        {"0.0004", nullptr, "not a positive frequency"},
-        {"1000000000", nullptr, "frequency out of range"},
+        {"000.000 GHz", nullptr, "not a positive frequency"},
+        {"1000000000 x", nullptr, "not a frequency"},
         {"86\001\t\"\\\xc3\xa9", nullptr, "not a frequency", R"(86\001\011\"\\\303\251)"},
     };
     for (const operand& c : cases) {
@@ -253,8 +273,14 @@ TEST(setupfind, exits_like_grep)
         {{"--bogus", "86243"}, "", 2},
         {{"-v", "299792.458", "86243"}, "", 2},
         {{"-v", "-299792.458", "86243"}, "", 2},
-        {{"-v", "299792.457999999", "86243"}, "", 2},   // shifted to 0.0003 kHz: not positive
+        {{"-m", "81 x", "86243"}, "", 2},
+        {{"-m", "81MHz", "86243"}, "", 0},
+        {{"-"}, "86243\n", 0},
+        {{"86243", "-", "79705"}, "79712\n", 1},
+        {{"-", "-"}, "x\n", 2},
         {{"-v", "-299792.457999999", "86243"}, "", 1},  // shifted to twice: out of the band
+        {{"-v", "-299792.457999999", "100000000000"}, "", 1},
+        {{"-v", "299792.457999999", "100000000000"}, "", 2},  // might come into the band
         {{"-v", "1km/s", "86243"}, "", 2},
     };
     for (const status_case& c : cases) {
@@ -309,20 +335,138 @@ TEST(setupfind, reads_a_line_list_with_names_comments_and_a_bad_line)
                          expect(86243000, 0, "HCN  ").rows + expect(80768000, 0, "").rows);
     EXPECT_EQ(r.err, "setupfind: line 7: \"86243 kHz SiO\": unknown unit \"kHz\"\n"
                      "setupfind: line 8: \"86243SiO\": not a frequency\n" +
-                         expect(79705000, 0, "").miss);
+                         expect(79705000, 0, "", "line 9 (gap): ").miss);
     EXPECT_EQ(r.status, 2);
 }
 
-TEST(setupfind, keeps_256_bytes_of_a_long_name)
+TEST(setupfind, keeps_256_bytes_of_a_long_name_cut_between_characters)
 {
-    for (const std::size_t length : {300UL, 70000UL, 300000UL}) {
-        SCOPED_TRACE(length);
-        const std::string name(length, 'x');
-        const run_result r = run_program(SETUPFIND_PATH, "86243 " + name + "\n79712\n",
+    const std::string e_acute = "\xc3\xa9";
+    const std::string euro = "\xe2\x82\xac";
+    const auto xs = [](std::size_t n) { return std::string(n, 'x'); };
+    const struct {
+        std::string name;
+        std::string kept;
+    } cases[] = {
+        {std::string(300, 'x'), std::string(256, 'x')},
+        {std::string(70000, 'x'), std::string(256, 'x')},
+        {std::string(300000, 'x'), std::string(256, 'x')},
+        {xs(255).append(e_acute), xs(255)},
+        {xs(254).append(e_acute).append("x"), xs(254).append(e_acute)},
+        {xs(253).append(euro).append("x"), xs(253).append(euro)},
+        {xs(254).append(euro), xs(254)},
+        {xs(255).append("\xa9\xa9"), xs(255).append("\xa9")},  // not UTF-8: cut where asked
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        const run_result r = run_program(SETUPFIND_PATH, "86243 " + c.name + "\n79712\n",
                                          stdout_to::capture, {"--tsv"});
-        EXPECT_EQ(r.out, std::string(header) + expect(86243000, 0, name.substr(0, 256)).rows +
+        EXPECT_EQ(r.out, std::string(header) + expect(86243000, 0, c.kept).rows +
                              expect(79712000, 0, "").rows);
         EXPECT_EQ(r.status, 0);
+    }
+}
+
+// Every line of a list gets rows, a miss or a diagnostic naming it, and the line after it
+// is read as usual.
+TEST(setupfind, names_every_line_it_cannot_answer)
+{
+    const std::string blanks(70000, ' ');
+    const struct {
+        std::string line;
+        std::string why;  // after "setupfind: line 1: "QUOTE": "
+    } cases[] = {
+        {blanks + "86243 SiO", "line too long"},
+        {std::string(4090, ' ') + "86243 SiO", "line too long"},  // cut inside the number
+        {std::string(65535, 'x'), "line too long"},
+        {std::string(65536, 'x'), "line too long"},
+        {"86243 SiO\r88631 HCN\r89188 HCO+\r", "carriage return inside the line"},
+        {"86243 SiO\r\r", "carriage return inside the line"},
+        {"\r\r", "carriage return inside the line"},
+        {"x", "not a frequency"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 20));
+        const run_result r =
+            run_program(SETUPFIND_PATH, c.line + "\n80768 next\n", stdout_to::capture, {"--tsv"});
+        EXPECT_EQ(r.out, std::string(header) + expect(80768000, 0, "next").rows);
+        EXPECT_EQ(r.err.substr(0, 20), "setupfind: line 1: \"");
+        EXPECT_EQ(r.err.substr(r.err.size() - c.why.size() - 1), c.why + "\n") << r.err;
+        EXPECT_EQ(r.status, 2);
+    }
+    // A line that starts with a whole frequency is answered, its name cut.
+    const run_result r =
+        run_program(SETUPFIND_PATH, "86243 " + blanks + "x\n", stdout_to::capture, {"--tsv"});
+    EXPECT_EQ(r.out, std::string(header) + expect(86243000, 0, "").rows);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(setupfind, quotes_64_bytes_of_a_bad_text)
+{
+    for (const std::size_t n : {63UL, 64UL, 65UL}) {
+        const std::string text(n, 'x');
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, {text});
+        std::string want = "setupfind: \"";
+        want.append(text, 0, 64).append(n > 64 ? "\"...: " : "\": ").append("not a frequency\n");
+        EXPECT_EQ(r.err, want) << n;
+    }
+}
+
+// Names leave in a form that neither a script nor a terminal can misread.
+TEST(setupfind, escapes_names_for_scripts_and_terminals)
+{
+    const std::string input = "86243 a\tb\\c\n86243 \033]0;title\007 \xc3\xa9 \xc2\x9b \xff\n";
+    const run_result tsv = run_program(SETUPFIND_PATH, input, stdout_to::capture, {"--tsv"});
+    EXPECT_EQ(tsv.out, std::string(header) + expect(86243000, 0, "a\\tb\\\\c").rows +
+                           expect(86243000, 0, "\033]0;title\007 \xc3\xa9 \xc2\x9b \xff").rows);
+    const run_result text = run_program(SETUPFIND_PATH, input);
+    std::istringstream rows(text.out);
+    std::vector<std::string> names;
+    for (std::string row; std::getline(rows, row);)
+        names.push_back(row.substr(row.rfind("  ") + 2));
+    const std::vector<std::string> want = {"line", "a\\011b\\\\c", "a\\011b\\\\c",
+                                           "\\033]0;title\\007 \xc3\xa9 \\302\\233 \\377",
+                                           "\\033]0;title\\007 \xc3\xa9 \\302\\233 \\377"};
+    EXPECT_EQ(names, want);
+}
+
+// Rows and diagnostics keep their order in one file, and a miss names its line.
+TEST(setupfind, keeps_rows_and_diagnostics_in_order)
+{
+    const run_result r = run_program(SETUPFIND_PATH, "80768 a\nx\n79705 gap\n86243.44 b\n",
+                                     stdout_to::with_stderr, {"--tsv", "-m", "100"});
+    EXPECT_EQ(r.out, std::string(header) + expect(80768000, 100000, "a").rows +
+                         "setupfind: line 2: \"x\": not a frequency\n" +
+                         expect(79705000, 100000, "", "line 3 (gap): ").miss +
+                         expect(86243440, 100000, "b").rows);
+}
+
+// Misses, not trouble: every well-formed positive frequency outside the band, however many
+// digits it has, and a sky frequency that a velocity takes below the band or to 0.
+TEST(setupfind, misses_any_positive_frequency_outside_the_band)
+{
+    const char* const outside = ": outside the receiver band 79700-96200 MHz\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string miss;  // before `outside`
+    } cases[] = {
+        {{"0.0004"}, "", "\"0.0004\""},
+        {{"1000000000"}, "", "\"1000000000\""},
+        {{"99999999999999999999999999 MHz"}, "", "\"99999999999999999999999999 MHz\""},
+        {{"999999999.999"}, "", "999999999.999 MHz"},
+        {{"-v", "299792.457", "86243.4277"}, "", "rest 86243.428 MHz, sky 0 MHz"},
+        {{"-v", "299792.457999999", "86243"}, "", "rest 86243 MHz, sky 0 MHz"},
+        {{"-v", "299.792458"},
+         "97000 CS J=2-1\n",
+         "line 1 (CS J=2-1): rest 97000 MHz, sky 96903 MHz"},
+        {{}, "\n1000000000 big\n", "line 2 (big): \"1000000000\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const run_result r = run_program(SETUPFIND_PATH, c.input, stdout_to::capture, c.args);
+        EXPECT_EQ(r.err, "setupfind: " + c.miss + outside);
+        EXPECT_EQ(r.status, 1);
     }
 }
 
@@ -356,48 +500,83 @@ TEST(setupfind, shifts_a_rest_frequency_across_an_edge)
         {"-299.792458", 86250000, 86336250},
         {"1", 87089709, 87089419},  // 87089.4185 and less than 10^-9 MHz more: up, not to even
         {"0", 86324000, 86324000},
+        {"299.792458", 86239500, 86153260},  // 86153260.5 kHz: a tie, to the even kHz
     };
     for (const shift_case& c : cases) {
         SCOPED_TRACE(c.velocity);
         const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
                                          {"--tsv", "-v", c.velocity, mhz(c.rest)});
-        EXPECT_EQ(r.out, std::string(header) + expect(c.sky, 0, "").rows);
+        EXPECT_EQ(r.out, std::string(header) + expect(c.sky, 0, "", "", c.rest).rows);
         EXPECT_EQ(r.status, 0);
     }
 }
 
-TEST(setupfind, aligns_its_columns_under_the_header)
+TEST(setupfind, aligns_its_columns_on_the_decimal_point)
 {
-    const run_result r = run_program(SETUPFIND_PATH, "86243.44 SiO\n80768\n");
+    const run_result r = run_program(SETUPFIND_PATH, "86243.44 SiO\n80768\n96000.5 x\n");
     std::istringstream in(r.out);
     std::string head;
     std::getline(in, head);
-    EXPECT_EQ(head, "frequency  setup      rf1    rf2    lo1        if   first_if   margin  line");
-    // A number ends under the end of its column's name, and the name and line start under theirs.
-    std::vector<std::size_t> ends;
+    EXPECT_EQ(head, "frequency  setup      rf1    rf2    lo1        if   first_if   margin        "
+                    "rest  line");
+    std::vector<std::size_t> ends;  // where each column's name ends
     for (std::size_t at = head.find_first_not_of(' '); at != std::string::npos;) {
         const std::size_t end = head.find(' ', at);
         ends.push_back(end == std::string::npos ? head.size() : end);
         at = head.find_first_not_of(' ', ends.back());
     }
+    ASSERT_EQ(ends.size(), 10U);
+    // A number's whole MHz end four places before the end of its column's name (rf1, rf2 and
+    // lo1, always whole, at its end), then come its point and decimals or blanks.
     int rows = 0;
     for (std::string row; std::getline(in, row); ++rows) {
         SCOPED_TRACE(row);
-        for (std::size_t c = 0; c + 1 < ends.size(); ++c) {
-            if (c == 1) {
-                EXPECT_EQ(row.substr(ends[0] + 2, 5), "o3mm_");
+        EXPECT_EQ(row.substr(ends[0] + 2, 5), "o3mm_");
+        for (std::size_t c = 0; c < 9; ++c) {
+            if (c == 1)
                 continue;
-            }
-            EXPECT_NE(row[ends[c] - 1], ' ') << "column " << c;
-            EXPECT_TRUE(ends[c] == row.size() || row[ends[c]] == ' ') << "column " << c;
+            const std::size_t whole_end = ends[c] - (c >= 2 && c <= 4 ? 0 : 4);
+            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(row[whole_end - 1]))) << c;
+            EXPECT_TRUE(whole_end == row.size() || row[whole_end] == '.' || row[whole_end] == ' ')
+                << c;
         }
-        if (rows < 2)
-            EXPECT_EQ(row.substr(ends[7] + 2), "SiO");
-        else
-            EXPECT_EQ(row.size(), ends[7]);
+        EXPECT_NE(row.back(), ' ');
+        if (rows < 2) {
+            EXPECT_EQ(row.substr(ends[8] + 2), "SiO");
+        }
     }
-    EXPECT_GT(rows, 2);
+    EXPECT_GT(rows, 6);
     EXPECT_EQ(r.status, 0);
+}
+
+// On a terminal each line is answered before the next is read: the rows of the first line
+// arrive while setupfind waits for the second.
+TEST(setupfind, answers_a_terminal_line_by_line)
+{
+    int fd = -1;
+    const pid_t pid = forkpty(&fd, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+        exec_program(SETUPFIND_PATH);
+    const std::string typed = "86243 SiO\n";
+    ASSERT_EQ(write(fd, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    std::string seen;
+    while (seen.find("o3mm_ei") == std::string::npos) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 5000) <= 0)
+            break;
+        char buf[512];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        seen.append(buf, static_cast<std::size_t>(n));
+    }
+    EXPECT_NE(seen.find("o3mm_ei"), std::string::npos) << seen;
+    ASSERT_EQ(write(fd, "\004", 1), 1);  // the end of input
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fd);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(setupfind, reports_a_read_error_with_status_2)

@@ -1,0 +1,118 @@
+// setupfind's diagnostics: what went wrong with an input, and why a frequency got no row.
+#include "report.hpp"
+
+#include <cstdio>
+
+#include "output.hpp"
+#include "table_writer.hpp"
+
+namespace {
+
+bool missed = false;
+bool trouble = false;
+
+// "line N: " for a line of a list, with its name in parentheses when it has one, or
+// nothing for an operand.
+void put_place(char* p, std::size_t room, const input_place& where)
+{
+    *p = '\0';
+    if (where.line == 0)
+        return;
+    if (where.name_len == 0) {
+        std::snprintf(p, room, "line %ju: ", where.line);
+        return;
+    }
+    char name[quoted_max];
+    quote(name, where.name, where.name_len, '"', false);
+    std::snprintf(p, room, "line %ju (%s): ", where.line, name);
+}
+
+}  // namespace
+
+void quote(char* q, const char* text, std::size_t n, char mark, bool marks)
+{
+    if (marks)
+        *q++ = mark;
+    for (std::size_t i = 0; i < n && i < quote_max; ++i)
+        q = put_escaped(q, text[i], mark);
+    if (marks)
+        *q++ = mark;
+    if (n > quote_max) {
+        *q++ = '.';
+        *q++ = '.';
+        *q++ = '.';
+    }
+    *q = '\0';
+}
+
+void say(const char* message)
+{
+    flush_rows();
+    flush_stdout(program, status_trouble);
+    std::fprintf(stderr, "%s: %s\n", program, message);
+}
+
+void bad_input(const input_place& where, const char* why)
+{
+    char quoted[quoted_max];
+    quote(quoted, where.text, where.len);
+    char message[4 * quoted_max];
+    if (where.line > 0)
+        std::snprintf(message, sizeof message, "line %ju: %s: %s", where.line, quoted, why);
+    else
+        std::snprintf(message, sizeof message, "%s: %s", quoted, why);
+    say(message);
+    trouble = true;
+}
+
+void report_miss(const input_place& where, const miss& m, const setup_table& t,
+                 const coverage& found, std::int64_t margin_khz)
+{
+    char place[2 * quoted_max];
+    put_place(place, sizeof place, where);
+    char f[quoted_max + 64];
+    char sky[24];
+    *put_mhz(sky, m.sky_khz) = '\0';
+    if (m.shifted) {
+        char rest[24];
+        *put_mhz(rest, m.rest_khz) = '\0';
+        std::snprintf(f, sizeof f, "rest %s MHz, sky %s MHz", rest, sky);
+    } else if (m.as_typed) {
+        quote(f, where.text, where.len);
+    } else {
+        std::snprintf(f, sizeof f, "%s MHz", sky);
+    }
+    char message[6 * quoted_max];
+    if (m.as_typed || m.sky_khz < band_low || m.sky_khz > band_high) {
+        std::snprintf(message, sizeof message, "%s%s: outside the receiver band 79700-96200 MHz",
+                      place, f);
+    } else if (found.best < 0) {
+        const int s = found.nearest;
+        char lo[24];
+        char hi[24];
+        char away[24];
+        *put_mhz(lo, t.rf1[s]) = '\0';
+        *put_mhz(hi, t.rf2[s]) = '\0';
+        *put_mhz(away, found.nearest_distance) = '\0';
+        std::snprintf(message, sizeof message,
+                      "%s%s: no setup covers it; nearest is %s (%s-%s MHz), %s MHz away", place, f,
+                      t.name[s], lo, hi, away);
+    } else {
+        char margin[24];
+        char best[24];
+        *put_mhz(margin, margin_khz) = '\0';
+        *put_mhz(best, found.best_distance) = '\0';
+        std::snprintf(message, sizeof message,
+                      "%s%s: no setup with a %s MHz margin; best is %s, margin %s MHz", place, f,
+                      margin, t.name[found.best], best);
+    }
+    say(message);
+    missed = true;
+}
+
+int run_status()
+{
+    if (trouble)
+        return status_trouble;
+    return missed ? status_missed : 0;
+}

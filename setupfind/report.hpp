@@ -1,0 +1,51 @@
+// setupfind's diagnostics: what went wrong with an input, and why a frequency got no row.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "lookup.hpp"
+
+inline constexpr char program[] = "setupfind";
+inline constexpr int status_missed = 1;       // some frequency has no row
+inline constexpr int status_trouble = 2;      // bad input, or a read or write error
+inline constexpr std::size_t name_max = 256;  // bytes of a line's name that are kept
+inline constexpr std::size_t quote_max = 64;  // bytes of an offending text that are quoted
+// Room for a quoted text: every byte escaped to four, the marks and "...".
+inline constexpr std::size_t quoted_max = 4 * quote_max + 8;
+
+// Writes text between quote marks into q, cut after quote_max bytes with "..." after the
+// closing mark, every byte that could act on a terminal escaped. Without marks, the text
+// is escaped the same way but stands bare (a line's name in parentheses).
+void quote(char* q, const char* text, std::size_t n, char mark = '"', bool marks = true);
+
+// Writes "setupfind: message" on standard error, after the rows before it, so that the two
+// keep their order when they go to one file.
+void say(const char* message);
+
+// Where a frequency came from: line `line` of a list, or an operand if line is 0.
+struct input_place {
+    std::uintmax_t line;
+    const char* text;  // the line or operand, for the diagnostic to quote
+    std::size_t len;
+    const char* name;  // the line's name, if any
+    std::size_t name_len;
+};
+
+// A bad frequency or line: says why, and makes the run's status 2.
+void bad_input(const input_place& where, const char* why);
+
+// Says why frequency sky_khz, from rest frequency rest_khz, got no row; makes the status
+// at least 1. shifted: a velocity or frame moved it, so the miss names both. as_typed: the
+// frequency cannot be shown in kHz (it rounds to 0 or has too many digits): the miss quotes it.
+struct miss {
+    std::int64_t sky_khz;
+    std::int64_t rest_khz;
+    bool shifted;
+    bool as_typed;
+};
+void report_miss(const input_place& where, const miss& m, const setup_table& t,
+                 const coverage& found, std::int64_t margin_khz);
+
+// The run's exit status so far: 0, status_missed or status_trouble.
+int run_status();

@@ -1,0 +1,265 @@
+// The rows setupfind writes: aligned text for people, or tab-separated values for scripts.
+#include "table_writer.hpp"
+
+#include <cstring>
+
+#include "output.hpp"
+#include "report.hpp"
+
+namespace {
+
+bool tsv = false;
+bool flush_each = false;
+const setup_table* table = nullptr;
+
+// Rows wait here and leave in large writes.
+char out[1 << 16];
+std::size_t used = 0;
+// Room a row needs at most: its cells, and a name of name_max bytes escaped four to a byte.
+constexpr std::size_t row_max = 256 + 4 * name_max;
+
+// The text of each fraction of a MHz in kHz, 1 to 999: a point and up to three digits, no
+// trailing zero (".5" for 500), padded to four bytes so that it is copied in one go.
+char fraction[1000][4];
+unsigned char fraction_len[1000];
+
+void make_fractions()
+{
+    for (int k = 1; k < 1000; ++k) {
+        char* f = fraction[k];
+        f[0] = '.';
+        f[1] = static_cast<char>('0' + k / 100);
+        f[2] = static_cast<char>('0' + k / 10 % 10);
+        f[3] = static_cast<char>('0' + k % 10);
+        int len = 4;
+        while (f[len - 1] == '0')
+            --len;
+        fraction_len[k] = static_cast<unsigned char>(len);
+    }
+}
+
+char* put_text(char* p, const char* text, std::size_t n)
+{
+    std::memcpy(p, text, n);
+    return p + n;
+}
+
+char* put_blanks(char* p, std::size_t n)
+{
+    std::memset(p, ' ', n);
+    return p + n;
+}
+
+// The columns, their text-mode widths and the header. A numeric column holds its whole MHz
+// right-aligned in its width less four, then its point and up to three decimals, so that
+// the points of a column stand under each other; the setup's name is left-aligned.
+enum column {
+    col_frequency,
+    col_setup,
+    col_rf1,
+    col_rf2,
+    col_lo1,
+    col_if,
+    col_first_if,
+    col_margin,
+    col_rest,
+    ncolumns
+};
+const char* const heading[ncolumns] = {"frequency", "setup",    "rf1",    "rf2", "lo1",
+                                       "if",        "first_if", "margin", "rest"};
+const int width[ncolumns] = {9, 7, 5, 5, 5, 8, 9, 7, 10};
+constexpr int fraction_width = 4;  // the point and three decimals
+// rf1, rf2 and lo1 are whole MHz: they take no room for decimals.
+bool whole_column(int c) { return c == col_rf1 || c == col_rf2 || c == col_lo1; }
+
+// Writes khz as a cell of column c: after a tab (TSV), or after two blanks unless it is the
+// first cell, aligned on the point (text).
+char* put_mhz_cell(char* p, std::int64_t khz, int c)
+{
+    if (tsv) {
+        if (c != 0)
+            *p++ = '\t';
+        return put_mhz(p, khz);
+    }
+    if (c != 0)
+        p = put_blanks(p, 2);
+    char digits[24];
+    const std::size_t n = static_cast<std::size_t>(put_mhz(digits, khz) - digits);
+    const auto frac = static_cast<std::size_t>(fraction_len[khz % 1000]);  // 0 when whole
+    const std::size_t whole = n - frac;
+    const std::size_t room = static_cast<std::size_t>(width[c]) -
+                             (whole_column(c) ? 0 : static_cast<std::size_t>(fraction_width));
+    if (whole < room)
+        p = put_blanks(p, room - whole);
+    p = put_text(p, digits, n);
+    if (!whole_column(c) && frac < fraction_width)
+        p = put_blanks(p, fraction_width - frac);
+    return p;
+}
+
+void write_header()
+{
+    char* p = out + used;
+    for (int c = 0; c < ncolumns; ++c) {
+        const std::size_t n = std::strlen(heading[c]);
+        if (tsv) {
+            p = put_text(p, heading[c], n);
+            *p++ = '\t';
+            continue;
+        }
+        if (c != 0)
+            p = put_blanks(p, 2);
+        const auto w = static_cast<std::size_t>(width[c]);
+        if (c != col_setup)
+            p = put_blanks(p, w - n);
+        p = put_text(p, heading[c], n);
+        if (c == col_setup)
+            p = put_blanks(p, w - n);
+    }
+    p = tsv ? put_text(p, "line", 4) : put_text(p, "  line", 6);
+    *p++ = '\n';
+    used = static_cast<std::size_t>(p - out);
+}
+
+// The cells of each setup that are the same in every row: its name, rf1, rf2 and lo1.
+struct setup_cells {
+    char text[48];
+    std::size_t len;
+};
+setup_cells cells[max_setups];
+
+void make_setup_cells()
+{
+    for (int s = 0; s < table->n; ++s) {
+        char* p = cells[s].text;
+        if (tsv) {
+            *p++ = '\t';
+            p = put_text(p, table->name[s], 7);
+        } else {
+            p = put_blanks(p, 2);
+            p = put_text(p, table->name[s], 7);
+        }
+        p = put_mhz_cell(p, table->rf1[s], col_rf1);
+        p = put_mhz_cell(p, table->rf2[s], col_rf2);
+        p = put_mhz_cell(p, table->lo1[s], col_lo1);
+        cells[s].len = static_cast<std::size_t>(p - cells[s].text);
+    }
+}
+
+// The frequency's cell and the rest frequency's, kept while rows come for the same values.
+char frequency_cell[32];
+std::size_t frequency_len = 0;
+std::int64_t frequency_shown = -1;
+char rest_cell[32];
+std::size_t rest_len = 0;
+
+void make_frequency_cell(std::int64_t khz)
+{
+    frequency_len = static_cast<std::size_t>(put_mhz_cell(frequency_cell, khz, 0) - frequency_cell);
+    frequency_shown = khz;
+}
+
+// A line's name in TSV: a tab, CR, LF and backslash as \t, \r, \n and \\, so that every row
+// has the header's fields.
+char* put_tsv_name(char* p, const char* name, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = name[i];
+        const char* escape = c == '\t'   ? "\\t"
+                             : c == '\r' ? "\\r"
+                             : c == '\n' ? "\\n"
+                             : c == '\\' ? "\\\\"
+                                         : nullptr;
+        if (escape != nullptr)
+            p = put_text(p, escape, 2);
+        else
+            *p++ = c;
+    }
+    return p;
+}
+
+}  // namespace
+
+char* put_mhz(char* p, std::int64_t khz)
+{
+    std::int64_t whole = khz / 1000;
+    const auto frac = static_cast<int>(khz % 1000);
+    int n = 1;
+    for (std::int64_t t = whole; t >= 10; t /= 10)
+        ++n;
+    for (int i = n - 1; i >= 0; --i) {
+        p[i] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    }
+    p += n;
+    std::memcpy(p, fraction[frac], 4);
+    return p + fraction_len[frac];
+}
+
+void write_comment(const char* text)
+{
+    if (tsv)
+        return;
+    const std::size_t n = std::strlen(text);
+    if (used + n + 3 > sizeof out)
+        flush_rows();
+    char* p = put_text(out + used, "# ", 2);
+    p = put_text(p, text, n);
+    *p++ = '\n';
+    used = static_cast<std::size_t>(p - out);
+}
+
+void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each)
+{
+    table = &t;
+    tsv = tsv_rows;
+    flush_each = flush_after_each;
+    make_fractions();
+    make_setup_cells();
+    write_header();
+}
+
+void start_answer(std::int64_t sky_khz, std::int64_t rest_khz)
+{
+    make_frequency_cell(sky_khz);
+    rest_len = static_cast<std::size_t>(put_mhz_cell(rest_cell, rest_khz, col_rest) - rest_cell);
+}
+
+void write_row(int s, std::int64_t sky_khz, std::int64_t d, const char* name, std::size_t n)
+{
+    if (used > sizeof out - row_max)
+        flush_rows();
+    if (sky_khz != frequency_shown)
+        make_frequency_cell(sky_khz);
+    char* p = put_text(out + used, frequency_cell, frequency_len);
+    p = put_text(p, cells[s].text, cells[s].len);
+    p = put_mhz_cell(p, sky_khz - table->lo1[s], col_if);
+    p = put_mhz_cell(p, sky_khz - table->rf1[s] + table->if1low[s], col_first_if);
+    p = put_mhz_cell(p, d, col_margin);
+    p = put_text(p, rest_cell, rest_len);
+    if (tsv) {
+        *p++ = '\t';
+        p = put_tsv_name(p, name, n);
+    } else if (n > 0) {
+        p = put_blanks(p, 2);
+        p = put_shown_text(p, name, n);
+    } else {
+        while (p[-1] == ' ')  // no name: the row ends at its last digit
+            --p;
+    }
+    *p++ = '\n';
+    used = static_cast<std::size_t>(p - out);
+}
+
+void end_answer()
+{
+    if (flush_each)
+        flush_rows();
+}
+
+void flush_rows()
+{
+    if (used > 0)
+        write_stdout(program, out, used, status_trouble);
+    used = 0;
+}

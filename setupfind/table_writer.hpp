@@ -1,0 +1,34 @@
+// The rows setupfind writes: aligned text for people, or tab-separated values for scripts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "lookup.hpp"
+
+// Writes khz (not negative) as MHz: plain decimal with at most 3 decimals and no trailing
+// zeros. Returns the end of what it wrote (at most 24 bytes).
+char* put_mhz(char* p, std::int64_t khz);
+
+// Makes the cells that stay the same in every row and writes the header line. tsv: tab-
+// separated values; otherwise text, with every byte of a name that could act on a terminal
+// escaped. flush_each: hand the rows to the system after each answer (a terminal waits for
+// them); otherwise they leave in large writes.
+void begin_table(const setup_table& t, bool tsv, bool flush_each);
+
+// Writes one line beginning "# " before the header, for a reader to check the run by.
+// Text mode only; call it before begin_table.
+void write_comment(const char* text);
+
+// The frequency that rows come for next: its sky frequency in kHz and its rest frequency.
+void start_answer(std::int64_t sky_khz, std::int64_t rest_khz);
+
+// One row for the frequency of start_answer: in setup s of the table, at margin d, with the
+// line's name (any bytes; cut by the caller).
+void write_row(int s, std::int64_t sky_khz, std::int64_t d, const char* name, std::size_t n);
+
+// Ends one answer: with flush_each, its rows leave now.
+void end_answer();
+
+// Hands every row written so far to the system (before a diagnostic, and at the end).
+void flush_rows();
