@@ -1,17 +1,22 @@
 // Answers each frequency of a run, an operand or a line of a list: its rows, a miss or a
-// diagnostic that names it.
+// diagnostic that names it. A plan or a picture keeps the lines and answers them at the end.
 #include "answer.hpp"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "frequency.hpp"
+#include "kept_lines.hpp"
 #include "line_list.hpp"
 #include "output.hpp"
+#include "plan.hpp"
 #include "report.hpp"
+#include "sky_shift.hpp"
+#include "svg_writer.hpp"
 #include "table_writer.hpp"
 
 namespace {
@@ -29,10 +34,40 @@ const char* skip_blanks(const char* p, const char* end)
     return p;
 }
 
-// The sky frequency of rest frequency f in kHz, with the run's velocity applied.
-std::int64_t sky_of(const frequency& f)
+bool keeps_lines() { return run->plan || run->svg; }
+
+// The frequency a row in setup s shows for a line whose sky range is low .. high: the one
+// nearer the setup's edges, where the margin is smallest; of two as near, the earlier.
+std::int64_t shown_frequency(int s, std::int64_t low, std::int64_t high)
 {
-    return run->has_velocity ? sky_khz(f, run->velocity) : f.khz;
+    const std::int64_t below = low - table->rf1[s];
+    const std::int64_t above = table->rf2[s] - high;
+    if (below != above)
+        return below < above ? low : high;
+    return low_comes_first() ? low : high;
+}
+
+void write_rows(const input_place& where, std::int64_t rest, std::int64_t low, std::int64_t high)
+{
+    start_answer(low, rest);
+    for (int i = 0; i < found.hits; ++i) {
+        const int s = found.hit[i];
+        write_row(s, shown_frequency(s, low, high), found.distance[i], where.name, where.name_len);
+    }
+    end_answer();
+}
+
+void keep(const input_place& where, std::int64_t rest, std::int64_t low, std::int64_t high,
+          bool held)
+{
+    const kept_line l{rest, low, high, where.line, 0, 0, held};
+    if (!keep_line(l, where.name, where.name_len)) {
+        flush_rows();
+        char message[96];
+        std::snprintf(message, sizeof message, "more than %zu lines: --plan and --svg take at most %zu",
+                      max_kept_lines, max_kept_lines);
+        fail(program, message, status_trouble);
+    }
 }
 
 // A frequency of 10^9 MHz or more: outside the band, unless a velocity near the speed of
@@ -41,9 +76,9 @@ void answer_too_large(const input_place& where)
 {
     const double c = static_cast<double>(light_speed);
     const double least = 1e9 * (c - static_cast<double>(run->velocity)) / c;  // MHz
-    if (run->has_velocity && least <= 2.0 * static_cast<double>(band_high) / 1000)
+    if (sky_shifted() && least <= 2.0 * static_cast<double>(band_high) / 1000)
         return bad_input(where, "frequency out of range");
-    report_miss(where, miss{0, 0, false, true}, *table, found, run->margin_khz);
+    report_miss(where, miss{0, 0, 0, false, true, false}, *table, found, run->margin_khz);
 }
 
 // Looks the frequency at text .. end up, with its name after it (a line), or nothing but
@@ -68,8 +103,7 @@ void look_up(input_place where, const char* text, const char* end, bool cut)
         char quoted[quoted_max];
         quote(quoted, unit, static_cast<std::size_t>(unit_end - unit));
         char why[quoted_max + 16];
-        std::memcpy(why, "unknown unit ", 13);
-        std::memcpy(why + 13, quoted, std::strlen(quoted) + 1);
+        std::snprintf(why, sizeof why, "unknown unit %s", quoted);
         return bad_input(where, why);
     }
     case number_status::too_large:
@@ -88,17 +122,20 @@ void look_up(input_place where, const char* text, const char* end, bool cut)
     where.name = rest;
     where.name_len = utf8_cut(rest, static_cast<std::size_t>(end - rest), name_max);
 
-    const std::int64_t sky = sky_of(f);
-    const miss m{sky, f.khz, run->has_velocity, !run->has_velocity && sky == 0};
-    if (sky < band_low || sky > band_high)
-        return report_miss(where, m, *table, found, run->margin_khz);
-    find_setups(*table, sky, run->margin_khz, found);
-    if (found.hits == 0)
-        return report_miss(where, m, *table, found, run->margin_khz);
-    start_answer(sky, f.khz);
-    for (int i = 0; i < found.hits; ++i)
-        write_row(found.hit[i], sky, found.distance[i], where.name, where.name_len);
-    end_answer();
+    const sky_range sky = sky_of(f);
+    const miss m{sky.low, sky.high, f.khz, sky_shifted(), !sky_shifted() && sky.low == 0,
+                 sky.beyond};
+    bool held = false;
+    if (!sky.beyond && sky.high >= band_low && sky.low <= band_high) {
+        find_setups(*table, sky.low, sky.high, run->margin_khz, found);
+        held = found.hits > 0;
+    }
+    if (!held)
+        report_miss(where, m, *table, found, run->margin_khz);
+    if (keeps_lines())
+        keep(where, f.khz, sky.low, sky.high, held);
+    else if (held)
+        write_rows(where, f.khz, sky.low, sky.high);
 }
 
 std::uintmax_t lines_read = 0;
@@ -108,7 +145,7 @@ void answer_line(const char* text, std::size_t len, bool cut)
     ++lines_read;
     const char* end = text + len;
     const char* p = skip_blanks(text, end);
-    if (*p == '#' && p < end)
+    if (p < end && *p == '#')
         return;
     const input_place where{lines_read, text, len, nullptr, 0};
     if (std::memchr(text, '\r', len) != nullptr)
@@ -116,6 +153,75 @@ void answer_line(const char* text, std::size_t len, bool cut)
     if (p == end && !cut)
         return;
     look_up(where, p, end, cut);
+}
+
+// Storage for a plan of every kept line.
+plan_line plan_lines[max_kept_lines];
+int order[max_kept_lines];
+svg_mark marks[max_kept_lines];
+svg_miss misses[max_kept_lines];
+int drawn[max_setups];
+
+void write_plan_rows(const plan& p)
+{
+    for (std::size_t k = 0; k < p.held; ++k) {
+        const auto i = static_cast<std::size_t>(order[k]);
+        const kept_line& l = kept(i);
+        const int s = plan_lines[i].setup;
+        start_answer(l.low_khz, l.rest_khz);
+        write_row(s, shown_frequency(s, l.low_khz, l.high_khz), line_margin(*table, s, plan_lines[i]),
+                  kept_name(l), l.name_len);
+        end_answer();
+    }
+    if (run->tsv)
+        return;
+    char summary[160];
+    const int n = std::snprintf(summary, sizeof summary, "plan: %d setup%s hold %zu of %zu lines",
+                                p.n, p.n == 1 ? "" : "s", p.held, kept_count());
+    if (p.held > 0) {
+        char m[24];
+        *put_mhz(m, p.margin) = '\0';
+        std::snprintf(summary + n, sizeof summary - static_cast<std::size_t>(n),
+                      "; smallest margin %s MHz", m);
+    }
+    write_comment(summary);
+}
+
+// The picture: each setup of the plan with the lines it holds best, or without a plan every
+// setup that holds a line with every line it holds.
+void write_picture(const plan* p)
+{
+    svg_picture pic{drawn, 0, marks, 0, misses, 0, ""};
+    const std::size_t n = kept_count();
+    for (std::size_t i = 0; i < n; ++i) {
+        const kept_line& l = kept(i);
+        if (!l.held)
+            misses[pic.nmisses++] = {l.rest_khz, kept_name(l), l.name_len};
+    }
+    for (int s = 0; s < table->n; ++s) {
+        const int first = pic.nmarks;
+        for (std::size_t i = 0; i < n; ++i) {
+            const kept_line& l = kept(i);
+            const bool in_plan = p != nullptr && plan_lines[i].setup == s;
+            const std::int64_t d = line_margin(*table, s, plan_lines[i]);
+            if (!l.held || (p != nullptr ? !in_plan : d < run->margin_khz))
+                continue;
+            marks[pic.nmarks++] = {s,         shown_frequency(s, l.low_khz, l.high_khz),
+                                   l.low_khz, l.high_khz,
+                                   d,         kept_name(l),
+                                   l.name_len};
+        }
+        if (pic.nmarks > first)
+            drawn[pic.nsetups++] = s;
+    }
+    char caption[640];
+    const char* frame_text = frame_comment();
+    std::snprintf(caption, sizeof caption, "%d setup%s%s for %zu of %zu lines%s%s", pic.nsetups,
+                  pic.nsetups == 1 ? "" : "s", p != nullptr ? " (the plan)" : "",
+                  n - static_cast<std::size_t>(pic.nmisses), n, frame_text != nullptr ? "; " : "",
+                  frame_text != nullptr ? frame_text : "");
+    pic.caption = caption;
+    write_svg(*table, pic);
 }
 
 }  // namespace
@@ -149,4 +255,20 @@ void answer_line_list()
         }
         }
     }
+}
+
+void finish_answers()
+{
+    if (!keeps_lines())
+        return;
+    const std::size_t n = kept_count();
+    for (std::size_t i = 0; i < n; ++i)
+        plan_lines[i] = {kept(i).low_khz, kept(i).high_khz, -1};
+    plan p;
+    if (run->plan)
+        make_plan(*table, run->margin_khz, plan_lines, n, order, p);
+    if (run->svg)
+        write_picture(run->plan ? &p : nullptr);
+    else
+        write_plan_rows(p);
 }

@@ -16,3 +16,6 @@ void answer_operand(const char* text, std::size_t n);
 // Answers every line of standard input: a frequency, then optionally blanks and the line's
 // name; blank lines and lines whose first non-blank byte is '#' are skipped.
 void answer_line_list();
+
+// Answers the kept lines: the rows of a plan, or the picture. Nothing for a plain run.
+void finish_answers();

@@ -87,10 +87,14 @@ int first_from(const setup_table& t, std::int64_t khz)
     return lo;
 }
 
-void find_nearest(const setup_table& t, std::int64_t khz, coverage& c)
+// The setup that comes nearest to holding all of low .. high: the one whose edge the range
+// passes by the least.
+void find_nearest(const setup_table& t, std::int64_t low, std::int64_t high, coverage& c)
 {
     for (int i = 0; i < t.n; ++i) {
-        const std::int64_t away = khz < t.rf1[i] ? t.rf1[i] - khz : khz - t.rf2[i];
+        const std::int64_t below = t.rf1[i] - low;
+        const std::int64_t above = high - t.rf2[i];
+        const std::int64_t away = below > above ? below : above;
         if (c.nearest < 0 || away < c.nearest_distance) {
             c.nearest = i;
             c.nearest_distance = away;
@@ -100,18 +104,19 @@ void find_nearest(const setup_table& t, std::int64_t khz, coverage& c)
 
 }  // namespace
 
-void find_setups(const setup_table& t, std::int64_t khz, std::int64_t margin, coverage& c)
+void find_setups(const setup_table& t, std::int64_t low, std::int64_t high, std::int64_t margin,
+                 coverage& c)
 {
     c.hits = 0;
     c.best = -1;
     c.nearest = -1;
-    // Only setups with rf1 from khz - widest to khz can hold khz.
-    for (int i = first_from(t, khz - t.widest); i < t.n && t.rf1[i] <= khz; ++i) {
-        if (khz > t.rf2[i])
+    // Only setups with rf1 from high - widest to low can hold all of low .. high.
+    for (int i = first_from(t, high - t.widest); i < t.n && t.rf1[i] <= low; ++i) {
+        if (high > t.rf2[i])
             continue;
-        const std::int64_t low = khz - t.rf1[i];
-        const std::int64_t high = t.rf2[i] - khz;
-        const std::int64_t d = low < high ? low : high;
+        const std::int64_t below = low - t.rf1[i];
+        const std::int64_t above = t.rf2[i] - high;
+        const std::int64_t d = below < above ? below : above;
         if (c.best < 0 || goes_before(t, i, d, c.best, c.best_distance)) {
             c.best = i;
             c.best_distance = d;
@@ -128,5 +133,5 @@ void find_setups(const setup_table& t, std::int64_t khz, std::int64_t margin, co
         c.distance[at] = d;
     }
     if (c.best < 0)
-        find_nearest(t, khz, c);
+        find_nearest(t, low, high, c);
 }

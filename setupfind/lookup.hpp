@@ -31,7 +31,7 @@ struct coverage {
     std::int64_t distance[max_setups];  // goes_before says
     int best = -1;                      // of the setups covering it, the first by goes_before
     std::int64_t best_distance = 0;
-    int nearest = -1;  // with no setup covering it: the one nearest, and how far away
+    int nearest = -1;  // with no setup covering it: the one nearest, and how far beyond its edge
     std::int64_t nearest_distance = 0;
 };
 
@@ -43,6 +43,9 @@ std::int64_t if1_offset(const setup_table& t, int s);
 // catalogue order.
 bool goes_before(const setup_table& t, int a, std::int64_t da, int b, std::int64_t db);
 
-// Looks frequency khz up in t, keeping the setups that hold it at least margin kHz inside
-// both edges (rf1 and rf2 themselves are covered).
-void find_setups(const setup_table& t, std::int64_t khz, std::int64_t margin, coverage& c);
+// Looks the sky frequencies low .. high up in t (one frequency, or a line's range over an
+// observing window), keeping the setups that hold all of them at least margin kHz inside
+// both edges (rf1 and rf2 themselves are covered). A setup's distance is that of the
+// frequency nearest its edges.
+void find_setups(const setup_table& t, std::int64_t low, std::int64_t high, std::int64_t margin,
+                 coverage& c);

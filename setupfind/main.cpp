@@ -10,6 +10,7 @@
 #include "options.hpp"
 #include "output.hpp"
 #include "report.hpp"
+#include "sky_shift.hpp"
 #include "table_writer.hpp"
 
 namespace {
@@ -24,8 +25,10 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // rows leave through the table's own buffer
     read_options(argc, argv, run);
     load_setups(table);
+    begin_sky_shift(run);
     // On a terminal each line's answer is shown before the next line is read.
-    begin_table(table, run.tsv, isatty(STDIN_FILENO) == 1);
+    if (!run.svg)
+        begin_table(table, run.tsv, isatty(STDIN_FILENO) == 1, frame_comment());
     begin_answers(run, table);
     if (optind == argc)
         answer_line_list();
@@ -35,6 +38,7 @@ int main(int argc, char** argv)
         else
             answer_operand(argv[i], std::strlen(argv[i]));
     }
+    finish_answers();
     flush_rows();
     flush_stdout(program, status_trouble);
     return run_status();

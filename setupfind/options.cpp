@@ -26,8 +26,8 @@ const char usage[] =
     "Usage: setupfind [OPTION]... [FREQUENCY]...\n"
     "Print the setups of the ORVA 3 mm receiver's catalogue that observe each sky\n"
     "FREQUENCY, best first, with where it falls in the IF.\n"
-    "With no FREQUENCY, read a list from standard input: one frequency a line, then\n"
-    "optionally blanks and the line's name.\n"
+    "With no FREQUENCY, or for a FREQUENCY of -, read a list from standard input: one\n"
+    "frequency a line, then optionally blanks and the line's name.\n"
     "\n"
     "A FREQUENCY is digits with an optional decimal point and an optional unit, MHz (the\n"
     "default) or GHz: 86243, 86243.44, 86.24344GHz, \"86243.44 MHz\".\n"
@@ -35,8 +35,23 @@ const char usage[] =
     "  -m, --margin=MHZ       only setups that hold the frequency at least MHZ inside\n"
     "                         both edges\n"
     "  -v, --velocity=KM/S    the frequencies are rest frequencies of a source at this\n"
-    "                         radial velocity (radio definition, positive receding;\n"
-    "                         the Earth's motion is not corrected for)\n"
+    "                         radial velocity (positive receding) in the frame of\n"
+    "                         --frame\n"
+    "      --convention=radio|optical|relativistic\n"
+    "                         the velocity's definition (default radio)\n"
+    "      --redshift=Z       the source's redshift instead of a velocity\n"
+    "      --source=RA,DEC    the source's ICRS direction: RA as HH:MM:SS.s or degrees,\n"
+    "                         Dec as DD:MM:SS.s or degrees\n"
+    "      --frame=lsrk|lsrd|bary|geo|topo\n"
+    "                         what the velocity is relative to (default lsrk with\n"
+    "                         --source, bary with --redshift, otherwise topo)\n"
+    "      --at=TIME[/END]    when: YYYY-MM-DD[THH:MM[:SS]] UTC, or now; START/END is\n"
+    "                         an observing window, held from start to end\n"
+    "      --site=LON,LAT,HEIGHT\n"
+    "                         the observer's geodetic place (degrees east, degrees,\n"
+    "                         metres); without it, the Earth's centre\n"
+    "      --plan             the fewest setups that hold every line that any holds\n"
+    "      --svg              draw the answer as an SVG picture instead of a table\n"
     "      --tsv              write tab-separated values for scripts\n"
     "      --help             display this help and exit\n"
     "      --version          output version information and exit\n"
@@ -112,13 +127,82 @@ void quote_option(char* q, const char* word) { quote(q, word, std::strcspn(word,
     bad_usage(message);
 }
 
+// Ends the run with status 2 if a reader found the argument of option `what` bad.
+void check_argument(const char* what, const char* arg, const char* why)
+{
+    if (why != nullptr)
+        bad_argument(what, arg, why);
+}
+
+const char* frame_name(frame f)
+{
+    switch (f) {
+    case frame::topo:
+        return "topo";
+    case frame::geo:
+        return "geo";
+    case frame::bary:
+        return "bary";
+    case frame::lsrk:
+        return "lsrk";
+    case frame::lsrd:
+        return "lsrd";
+    }
+    return "";
+}
+
+// The options that go only with others, and the frame a run takes when none is given:
+// the LSRK with a source, the barycentre for a redshift (by convention barycentric), and
+// the observer's own without a source.
+void check_companions(settings& s)
+{
+    char message[160];
+    if (s.has_redshift && s.has_velocity)
+        bad_usage("options '--redshift' and '--velocity' cannot be combined");
+    if (s.svg && s.tsv)
+        bad_usage("options '--svg' and '--tsv' cannot be combined");
+    if (s.has_convention && !s.has_velocity)
+        bad_usage("option '--convention' needs '--velocity'");
+    if (s.has_at && !s.has_source)
+        bad_usage("option '--at' needs '--source'");
+    if (s.has_site && !s.has_source)
+        bad_usage("option '--site' needs '--source'");
+    if (!s.has_frame)
+        s.velocity_frame = !s.has_source ? frame::topo : s.has_redshift ? frame::bary : frame::lsrk;
+    if (s.velocity_frame != frame::topo && (!s.has_source || !s.has_at)) {
+        std::snprintf(message, sizeof message, "the frame %s needs both '--source' and '--at'",
+                      frame_name(s.velocity_frame));
+        bad_usage(message);
+    }
+}
+
 void read_options_into(int argc, char** argv, settings& s)
 {
     // Values from 256 up are long options without a short form.
-    enum { opt_tsv = 256, opt_help, opt_version };
+    enum {
+        opt_tsv = 256,
+        opt_help,
+        opt_version,
+        opt_source,
+        opt_frame,
+        opt_at,
+        opt_site,
+        opt_convention,
+        opt_redshift,
+        opt_plan,
+        opt_svg,
+    };
     static const option longopts[] = {
         {"margin", required_argument, nullptr, 'm'},
         {"velocity", required_argument, nullptr, 'v'},
+        {"convention", required_argument, nullptr, opt_convention},
+        {"redshift", required_argument, nullptr, opt_redshift},
+        {"source", required_argument, nullptr, opt_source},
+        {"frame", required_argument, nullptr, opt_frame},
+        {"at", required_argument, nullptr, opt_at},
+        {"site", required_argument, nullptr, opt_site},
+        {"plan", no_argument, nullptr, opt_plan},
+        {"svg", no_argument, nullptr, opt_svg},
         {"tsv", no_argument, nullptr, opt_tsv},
         {"help", no_argument, nullptr, opt_help},
         {"version", no_argument, nullptr, opt_version},
@@ -130,7 +214,7 @@ void read_options_into(int argc, char** argv, settings& s)
         const int c = getopt_long(argc, argv, ":m:v:", longopts, nullptr);
         switch (c) {
         case -1:
-            return;
+            return check_companions(s);
         case 'm':
             s.margin_khz = read_margin(optarg);
             break;
@@ -144,6 +228,37 @@ void read_options_into(int argc, char** argv, settings& s)
             case velocity_status::too_fast:
                 bad_argument("velocity", optarg, "at or beyond the speed of light");
             }
+            break;
+        case opt_convention:
+            s.has_convention = true;
+            check_argument("convention", optarg, read_convention(optarg, s.velocity_convention));
+            break;
+        case opt_redshift:
+            s.has_redshift = true;
+            check_argument("redshift", optarg, read_redshift(optarg, s.redshift));
+            break;
+        case opt_source:
+            s.has_source = true;
+            check_argument("source", optarg, read_source(optarg, s.where_from));
+            break;
+        case opt_frame:
+            s.has_frame = true;
+            check_argument("frame", optarg, read_frame(optarg, s.velocity_frame));
+            break;
+        case opt_at:
+            s.has_at = true;
+            check_argument("time", optarg, read_observing_time(optarg, s.at));
+            break;
+        case opt_site:
+            s.has_site = true;
+            s.site_text = optarg;
+            check_argument("site", optarg, read_site(optarg, s.site));
+            break;
+        case opt_plan:
+            s.plan = true;
+            break;
+        case opt_svg:
+            s.svg = true;
             break;
         case opt_tsv:
             s.tsv = true;

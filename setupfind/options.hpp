@@ -3,10 +3,28 @@
 
 #include <cstdint>
 
+#include "doppler.hpp"
+#include "observation.hpp"
+
 struct settings {
     std::int64_t margin_khz = 0;
     bool has_velocity = false;
     std::int64_t velocity = 0;  // 10^-9 km/s, positive receding
+    bool has_convention = false;
+    convention velocity_convention = convention::radio;
+    bool has_redshift = false;
+    double redshift = 0;
+    bool has_source = false;
+    source where_from;
+    bool has_frame = false;
+    frame velocity_frame = frame::topo;  // after read_options: the frame of the run
+    bool has_at = false;
+    observing_time at;
+    bool has_site = false;
+    geodetic_site site;
+    const char* site_text = nullptr;  // as typed
+    bool plan = false;
+    bool svg = false;
     bool tsv = false;
 };
 

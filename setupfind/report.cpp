@@ -2,6 +2,7 @@
 #include "report.hpp"
 
 #include <cstdio>
+#include <cstring>
 
 #include "output.hpp"
 #include "table_writer.hpp"
@@ -71,8 +72,15 @@ void report_miss(const input_place& where, const miss& m, const setup_table& t,
     char place[2 * quoted_max];
     put_place(place, sizeof place, where);
     char f[quoted_max + 64];
-    char sky[24];
-    *put_mhz(sky, m.sky_khz) = '\0';
+    char sky[64];
+    char* end = put_mhz(sky, m.sky_khz);
+    if (m.sky_high != m.sky_khz) {
+        *end++ = '-';
+        end = put_mhz(end, m.sky_high);
+    }
+    *end = '\0';
+    if (m.beyond)
+        std::memcpy(sky, "above 1000000000000", 20);
     if (m.shifted) {
         char rest[24];
         *put_mhz(rest, m.rest_khz) = '\0';
@@ -83,7 +91,7 @@ void report_miss(const input_place& where, const miss& m, const setup_table& t,
         std::snprintf(f, sizeof f, "%s MHz", sky);
     }
     char message[6 * quoted_max];
-    if (m.as_typed || m.sky_khz < band_low || m.sky_khz > band_high) {
+    if (m.as_typed || m.beyond || m.sky_high < band_low || m.sky_khz > band_high) {
         std::snprintf(message, sizeof message, "%s%s: outside the receiver band 79700-96200 MHz",
                       place, f);
     } else if (found.best < 0) {
@@ -94,8 +102,10 @@ void report_miss(const input_place& where, const miss& m, const setup_table& t,
         *put_mhz(lo, t.rf1[s]) = '\0';
         *put_mhz(hi, t.rf2[s]) = '\0';
         *put_mhz(away, found.nearest_distance) = '\0';
+        const char* what =
+            m.sky_high != m.sky_khz ? "holds it all through the window" : "covers it";
         std::snprintf(message, sizeof message,
-                      "%s%s: no setup covers it; nearest is %s (%s-%s MHz), %s MHz away", place, f,
+                      "%s%s: no setup %s; nearest is %s (%s-%s MHz), %s MHz away", place, f, what,
                       t.name[s], lo, hi, away);
     } else {
         char margin[24];

@@ -35,14 +35,18 @@ struct input_place {
 // A bad frequency or line: says why, and makes the run's status 2.
 void bad_input(const input_place& where, const char* why);
 
-// Says why frequency sky_khz, from rest frequency rest_khz, got no row; makes the status
-// at least 1. shifted: a velocity or frame moved it, so the miss names both. as_typed: the
-// frequency cannot be shown in kHz (it rounds to 0 or has too many digits): the miss quotes it.
+// Says why sky frequency sky_khz (or the range sky_khz .. sky_high over a window), from
+// rest frequency rest_khz, got no row; makes the status at least 1. shifted: a velocity or
+// frame moved it, so the miss names both. as_typed: the frequency cannot be shown in kHz
+// (it rounds to 0 or has too many digits): the miss quotes it. beyond: the sky frequency is
+// too high to show.
 struct miss {
     std::int64_t sky_khz;
+    std::int64_t sky_high;
     std::int64_t rest_khz;
     bool shifted;
     bool as_typed;
+    bool beyond;
 };
 void report_miss(const input_place& where, const miss& m, const setup_table& t,
                  const coverage& found, std::int64_t margin_khz);

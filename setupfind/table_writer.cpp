@@ -20,13 +20,16 @@ constexpr std::size_t row_max = 256 + 4 * name_max;
 
 // The text of each fraction of a MHz in kHz, 1 to 999: a point and up to three digits, no
 // trailing zero (".5" for 500), padded to four bytes so that it is copied in one go.
-char fraction[1000][4];
-unsigned char fraction_len[1000];
+struct fraction_table {
+    char text[1000][4];
+    unsigned char len[1000];
+};
 
-void make_fractions()
+constexpr fraction_table make_fractions()
 {
+    fraction_table t{};
     for (int k = 1; k < 1000; ++k) {
-        char* f = fraction[k];
+        char* f = t.text[k];
         f[0] = '.';
         f[1] = static_cast<char>('0' + k / 100);
         f[2] = static_cast<char>('0' + k / 10 % 10);
@@ -34,9 +37,12 @@ void make_fractions()
         int len = 4;
         while (f[len - 1] == '0')
             --len;
-        fraction_len[k] = static_cast<unsigned char>(len);
+        t.len[k] = static_cast<unsigned char>(len);
     }
+    return t;
 }
+
+constexpr fraction_table fraction = make_fractions();
 
 char* put_text(char* p, const char* text, std::size_t n)
 {
@@ -85,7 +91,7 @@ char* put_mhz_cell(char* p, std::int64_t khz, int c)
         p = put_blanks(p, 2);
     char digits[24];
     const std::size_t n = static_cast<std::size_t>(put_mhz(digits, khz) - digits);
-    const auto frac = static_cast<std::size_t>(fraction_len[khz % 1000]);  // 0 when whole
+    const auto frac = static_cast<std::size_t>(fraction.len[khz % 1000]);  // 0 when whole
     const std::size_t whole = n - frac;
     const std::size_t room = static_cast<std::size_t>(width[c]) -
                              (whole_column(c) ? 0 : static_cast<std::size_t>(fraction_width));
@@ -192,8 +198,8 @@ char* put_mhz(char* p, std::int64_t khz)
         whole /= 10;
     }
     p += n;
-    std::memcpy(p, fraction[frac], 4);
-    return p + fraction_len[frac];
+    std::memcpy(p, fraction.text[frac], 4);
+    return p + fraction.len[frac];
 }
 
 void write_comment(const char* text)
@@ -209,13 +215,14 @@ void write_comment(const char* text)
     used = static_cast<std::size_t>(p - out);
 }
 
-void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each)
+void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, const char* comment)
 {
     table = &t;
     tsv = tsv_rows;
     flush_each = flush_after_each;
-    make_fractions();
     make_setup_cells();
+    if (comment != nullptr)
+        write_comment(comment);
     write_header();
 }
 

@@ -10,14 +10,14 @@
 // zeros. Returns the end of what it wrote (at most 24 bytes).
 char* put_mhz(char* p, std::int64_t khz);
 
-// Makes the cells that stay the same in every row and writes the header line. tsv: tab-
-// separated values; otherwise text, with every byte of a name that could act on a terminal
-// escaped. flush_each: hand the rows to the system after each answer (a terminal waits for
-// them); otherwise they leave in large writes.
-void begin_table(const setup_table& t, bool tsv, bool flush_each);
+// Makes the cells that stay the same in every row and writes the header line, in text mode
+// after a line "# comment" if comment is not null. tsv: tab-separated values; otherwise
+// text, with every byte of a name that could act on a terminal escaped. flush_each: hand
+// the rows to the system after each answer (a terminal waits for them); otherwise they
+// leave in large writes.
+void begin_table(const setup_table& t, bool tsv, bool flush_each, const char* comment);
 
-// Writes one line beginning "# " before the header, for a reader to check the run by.
-// Text mode only; call it before begin_table.
+// Writes a line "# text" in text mode; nothing in TSV.
 void write_comment(const char* text);
 
 // The frequency that rows come for next: its sky frequency in kHz and its rest frequency.

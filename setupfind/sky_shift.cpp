@@ -1,0 +1,161 @@
+// How a run turns a line's rest frequency into the sky frequencies the receiver sees: the
+// velocity or redshift in its frame, then the observer's motion relative to that frame at
+// the time, or over the window, of the observation.
+#include "sky_shift.hpp"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+
+#include "output.hpp"
+#include "report.hpp"
+
+namespace {
+
+const settings* run = nullptr;
+bool exact = true;         // the radio definition in the observer's frame, worked out exactly
+double frame_ratio = 1;    // frequency in the frame over rest frequency
+double low_factor = 1;     // the Doppler factor, or its extremes over the window
+double high_factor = 1;
+bool low_first = true;
+char comment[512];
+bool corrected = false;
+
+// Text as typed with each run of commas and blanks made one blank.
+void put_words(char* p, std::size_t room, const char* text)
+{
+    std::size_t n = 0;
+    bool gap = false;
+    for (const char* t = text; *t != '\0' && n + 2 < room; ++t) {
+        const bool separator = *t == ',' || *t == ' ' || *t == '\t';
+        if (separator) {
+            gap = n > 0;
+            continue;
+        }
+        if (gap)
+            p[n++] = ' ';
+        gap = false;
+        p[n++] = *t;
+    }
+    p[n] = '\0';
+}
+
+void put_time(char* p, std::size_t room, const utc_time& t)
+{
+    std::snprintf(p, room, "%04d-%02d-%02d %02d:%02d:%02d%s%s", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second, t.fraction[0] != '\0' ? "." : "", t.fraction);
+}
+
+const char* frame_word(frame f)
+{
+    switch (f) {
+    case frame::topo:
+        return "topo";
+    case frame::geo:
+        return "geo";
+    case frame::bary:
+        return "bary";
+    case frame::lsrk:
+        return "lsrk";
+    case frame::lsrd:
+        return "lsrd";
+    }
+    return "";
+}
+
+void make_comment(double v_low, double v_high)
+{
+    char source_text[160];
+    put_words(source_text, sizeof source_text, run->where_from.text);
+    char when[128];
+    put_time(when, sizeof when, run->at.start);
+    if (run->at.window) {
+        const std::size_t n = std::strlen(when);
+        std::memcpy(when + n, " to ", 5);
+        put_time(when + n + 4, sizeof when - n - 4, run->at.end);
+    }
+    char site[160] = "Earth's centre";
+    if (run->has_site) {
+        std::memcpy(site, "site ", 5);
+        put_words(site + 5, sizeof site - 8, run->site_text);
+        std::memcpy(site + std::strlen(site), " m", 3);
+    }
+    // A velocity of -0.0004 km/s is shown as 0.000, not -0.000.
+    const double lo = std::fabs(v_low) < 0.0005 ? 0.0 : v_low;
+    const double hi = std::fabs(v_high) < 0.0005 ? 0.0 : v_high;
+    if (run->at.window)
+        std::snprintf(comment, sizeof comment, "%s, source %s, %s UTC, %s: observer %.3f to %.3f km/s",
+                      frame_word(run->velocity_frame), source_text, when, site, lo, hi);
+    else
+        std::snprintf(comment, sizeof comment, "%s, source %s, %s UTC, %s: observer %.3f km/s",
+                      frame_word(run->velocity_frame), source_text, when, site, lo);
+}
+
+void work_out_motion()
+{
+    observer o;
+    o.ra = run->where_from.ra;
+    o.dec = run->where_from.dec;
+    o.rest = run->velocity_frame;
+    o.site = run->has_site ? &run->site : nullptr;
+    if (!run->at.window) {
+        doppler d;
+        if (!doppler_at(o, run->at.start.at, d))
+            fail(program, "the time is outside what ERFA can place", status_trouble);
+        low_factor = high_factor = d.factor;
+        make_comment(d.velocity, d.velocity);
+        return;
+    }
+    doppler_extremes e;
+    if (!doppler_over(o, run->at.start.at, run->at.end.at, e))
+        fail(program, "the window is outside what ERFA can place", status_trouble);
+    low_factor = e.low.factor;
+    high_factor = e.high.factor;
+    const double low_at = e.low_at.jd1 + e.low_at.jd2;
+    const double high_at = e.high_at.jd1 + e.high_at.jd2;
+    low_first = low_at <= high_at;
+    // The highest factor is where the observer comes fastest toward the source.
+    make_comment(e.high.velocity, e.low.velocity);
+}
+
+std::int64_t to_khz(double mhz) { return static_cast<std::int64_t>(std::nearbyint(mhz * 1000)); }
+
+}  // namespace
+
+void begin_sky_shift(const settings& s)
+{
+    run = &s;
+    const bool radio = !s.has_convention || s.velocity_convention == convention::radio;
+    exact = s.velocity_frame == frame::topo && radio && !s.has_redshift;
+    if (s.has_redshift) {
+        frame_ratio = redshifted_frequency(1.0, s.redshift);
+    } else if (s.has_velocity) {
+        const double v = static_cast<double>(s.velocity) / 1e9;  // km/s
+        frame_ratio = frame_frequency(s.velocity_convention, 1.0, v);
+    }
+    corrected = s.velocity_frame != frame::topo;
+    if (corrected)
+        work_out_motion();
+}
+
+sky_range sky_of(const frequency& f)
+{
+    if (exact) {
+        const std::int64_t khz = run->has_velocity ? sky_khz(f, run->velocity) : f.khz;
+        return {khz, khz, false};
+    }
+    const double rest = static_cast<double>(f.nano) / 1e9;  // MHz
+    const double in_frame = rest * frame_ratio;
+    const double low = in_frame * low_factor;
+    const double high = in_frame * high_factor;
+    if (!(high < 1e12))
+        return {0, 0, true};
+    return {to_khz(low), to_khz(high), false};
+}
+
+bool sky_shifted() { return run->has_velocity || run->has_redshift || corrected; }
+
+bool low_comes_first() { return low_first; }
+
+const char* frame_comment() { return corrected ? comment : nullptr; }

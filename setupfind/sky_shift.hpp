@@ -1,0 +1,31 @@
+// How a run turns a line's rest frequency into the sky frequencies the receiver sees: the
+// velocity or redshift in its frame, then the observer's motion relative to that frame at
+// the time, or over the window, of the observation.
+#pragma once
+
+#include <cstdint>
+
+#include "frequency.hpp"
+#include "options.hpp"
+
+// A line's sky frequency in kHz, or its lowest and highest over an observing window.
+struct sky_range {
+    std::int64_t low;
+    std::int64_t high;
+    bool beyond;  // above 10^12 MHz, more than a kHz count holds: low and high are not set
+};
+
+// Works the observer's motion out once for the run; ends it with status 2 if ERFA cannot.
+void begin_sky_shift(const settings& s);
+
+sky_range sky_of(const frequency& f);
+
+// Whether a velocity, a redshift or a frame moves the sky frequency off the rest frequency.
+bool sky_shifted();
+
+// For a window: whether the lowest sky frequency comes before the highest.
+bool low_comes_first();
+
+// The text of the line that says which correction was made, or nullptr if none was:
+// "lsrk, source RA DEC, TIME UTC, site LON LAT HEIGHT m: observer V km/s".
+const char* frame_comment();
