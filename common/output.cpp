@@ -24,7 +24,9 @@ void fail_errno(const char* program, const char* what, int error, int status)
 void write_stdout(const char* program, const char* text, std::size_t n, int status)
 {
     errno = 0;
-    if (std::fwrite(text, 1, n, stdout) != n)
+    // A line-buffered stream flushes inside fwrite, which still counts every byte as written
+    // when that flush fails: only the error flag tells, while errno still holds the reason.
+    if (std::fwrite(text, 1, n, stdout) != n || std::ferror(stdout) != 0)
         fail_errno(program, "write error", errno, status);
 }
 

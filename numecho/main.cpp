@@ -79,9 +79,8 @@ T ask(line_reader& in, const number& which)
 {
     write_stdout(program, prompt, sizeof prompt - 1);
     flush_stdout(program);
-    char field[number_field_width];
-    std::size_t len = 0;
-    switch (in.read_line(field, len)) {
+    input_line line{};
+    switch (in.read_line(line)) {
     case line_status::line:
         break;
     case line_status::end_of_input:
@@ -90,7 +89,7 @@ T ask(line_reader& in, const number& which)
         fail_errno(program, "read error", errno);
     }
     T value{};
-    check_field(which, field, len, read_number_field(field, len, value));
+    check_field(which, line.text, line.len, read_number_field(line.text, line.len, value));
     return value;
 }
 
@@ -108,7 +107,7 @@ void echo(double first, const double* second)
 
 int main()
 {
-    line_reader in(STDIN_FILENO, input, sizeof input);
+    line_reader in(STDIN_FILENO, input, sizeof input, number_field_width);
     double d = ask<double>(in, {"first", "double"});
     echo(d, nullptr);
     const float r = ask<float>(in, {"second", "single"});

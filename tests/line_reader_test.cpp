@@ -1,18 +1,22 @@
-// The line reader over a file descriptor: lines ending at block boundaries, and reads that a
-// signal interrupts.
+// The line reader over a file descriptor: lines against the block's boundaries, carriage
+// returns, lines longer than what is kept, the end of input, and failing or interrupted reads.
 #include "line_reader.hpp"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -21,79 +25,191 @@ struct text_file {
     std::FILE* f;
     explicit text_file(const std::string& text) : f(std::tmpfile())
     {
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fflush(f);
+        append(text);
         lseek(fileno(f), 0, SEEK_SET);
     }
     ~text_file() { std::fclose(f); }
     text_file(const text_file&) = delete;
     text_file& operator=(const text_file&) = delete;
     int fd() const { return fileno(f); }
+    // Writes text after the end of the file, leaving the read offset where it is.
+    void append(const std::string& text) const
+    {
+        struct stat st {};
+        ASSERT_EQ(fstat(fd(), &st), 0);
+        ASSERT_EQ(pwrite(fd(), text.data(), text.size(), st.st_size),
+                  static_cast<ssize_t>(text.size()));
+    }
 };
 
-// Expects the next line read to be want.
-void expect_line(line_reader& in, const std::string& want)
+// What one read_line call gives: "line: <text>", "cut: <text>", "end" or "error".
+std::string next(line_reader& in, const std::vector<char>& block)
 {
-    char field[number_field_width];
-    std::size_t len = 0;
-    ASSERT_EQ(in.read_line(field, len), line_status::line) << "want \"" << want << '"';
-    EXPECT_EQ(std::string(field, len), want);
+    input_line line{};
+    switch (in.read_line(line)) {
+    case line_status::line:
+        // The reader has no memory of its own: the text lies in the block.
+        EXPECT_TRUE(line.text >= block.data() &&
+                    line.text + line.len <= block.data() + block.size());
+        return (line.cut ? "cut: " : "line: ") + std::string(line.text, line.len);
+    case line_status::end_of_input:
+        return "end";
+    case line_status::read_error:
+        return "error";
+    }
+    return "?";
 }
 
-void expect_end(line_reader& in)
+// Every line read from fd through a block of size bytes keeping keep, then the end of the
+// input, asked for twice.
+std::vector<std::string> read_all(int fd, std::size_t size, std::size_t keep)
 {
-    char field[number_field_width];
-    std::size_t len = 0;
-    EXPECT_EQ(in.read_line(field, len), line_status::end_of_input);
+    std::vector<char> block(size);
+    line_reader in(fd, block.data(), size, keep);
+    std::vector<std::string> got;
+    while (got.size() < 100 && (got.empty() || got.back() != "end"))
+        got.push_back(next(in, block));
+    got.push_back(next(in, block));
+    return got;
 }
 
-// With a 16-byte block, a line whose end (its newline, or the end of input) falls at
-// offset -2, -1, 0 or +1 of the boundary after the second block; a first line of
-// blanks puts it there. Each line is either 14 characters, so that with CR LF its
-// carriage return is the field's 15th byte, or cut after 15 characters, the 15th
-// being a carriage return that belongs to the field since the line goes on.
-TEST(line_reader, reads_lines_ending_around_a_block_boundary)
+std::vector<std::string> read_all(const std::string& text, std::size_t size, std::size_t keep)
+{
+    const text_file file(text);
+    return read_all(file.fd(), size, keep);
+}
+
+// What read_line gives for a line whose bytes, up to its newline if any, are text.
+std::string expected(std::string text, std::size_t keep)
+{
+    if (!text.empty() && text.back() == '\r')
+        text.pop_back();
+    return text.size() > keep ? "cut: " + text.substr(0, keep) : "line: " + text;
+}
+
+// The lines read from a first line of start - 1 blanks (none if start is 0), then line and
+// its ending, then "2.5" if the ending is a newline.
+void expect_placed(const std::string& line, const std::string& before_newline, bool newline,
+                   std::size_t start, std::size_t keep)
 {
     constexpr std::size_t block_size = 16;
-    constexpr std::size_t boundary = 2 * block_size;
-    const std::string short_line = "-1234567.89E+1";
-    const std::string cut_line = "-1234567.89E+1\rxyz";
+    std::string text;
+    std::vector<std::string> want;
+    if (start > 0) {
+        const std::string first(start - 1, ' ');
+        text = first + "\n";
+        want.push_back(expected(first, keep));
+    }
+    text += line + before_newline;
+    want.push_back(expected(line + before_newline, keep));
+    if (newline) {
+        text += "\n2.5\n";
+        want.emplace_back("line: 2.5");
+    }
+    want.insert(want.end(), {"end", "end"});
+    ASSERT_EQ(read_all(text, block_size, keep), want);
+}
+
+// Each line with each ending, after a first line of blanks whose length moves it through two
+// 16-byte blocks: its end (its newline, the carriage return before that, or the end of
+// input) falls at every offset of the first block boundary, -2, -1, 0 and +1 among them,
+// and a line longer than the block crosses later boundaries at every offset too. A line
+// "2.5" follows, so that what comes after a line that was cut must not be lost.
+TEST(line_reader, reads_each_line_wherever_it_falls_against_the_block)
+{
+    const std::string lines[] = {
+        "",
+        "1.5",
+        "-1234567.89E+1",       // with CR LF, its carriage return is the 15th byte
+        "123456789012345",      // 15 bytes: with CR LF exactly what keep 15 keeps, not cut
+        "-1234567.89E+1\rxyz",  // the 15th byte a carriage return that stays, the line going on
+        "1234567890123456",     // as long as the block
+        "1.5\r",                // with CR LF, one of two carriage returns stays
+        std::string(40, '7'),   // longer than two blocks
+    };
     const struct {
         const char* name;
-        const char* ending;
-    } endings[] = {{"LF", "\n"}, {"CR LF", "\r\n"}, {"end of input", ""}};
+        const char* before_newline;
+        bool newline;
+    } endings[] = {{"LF", "", true}, {"CR LF", "\r", true}, {"end of input", "", false}};
 
-    for (const std::string* line : {&short_line, &cut_line}) {
-        for (const auto& ending : endings) {
-            for (const std::size_t end_at : {boundary - 2, boundary - 1, boundary, boundary + 1}) {
-                const std::string terminated = *line + ending.ending;
-                const bool at_end = terminated == *line;
-                // end_at is the line's end: its newline, or the end of input just after it.
-                const std::size_t line_at =
-                    end_at - (at_end ? line->size() : terminated.size() - 1);
-                const std::string first(line_at - 1, ' ');
-                const std::string next = at_end ? "" : "2.5\n";
-                std::string trace = line == &short_line ? "short" : "cut";
-                trace.append(" line, ").append(ending.name).append(", offset ");
-                trace.append(end_at < boundary ? "-" : "+")
-                    .append(
-                        std::to_string(end_at < boundary ? boundary - end_at : end_at - boundary));
-                SCOPED_TRACE(trace);
-
-                std::string text = first;
-                text.append("\n").append(terminated).append(next);
-                const text_file file(text);
-                char block[block_size];
-                line_reader in(file.fd(), block, sizeof block);
-                expect_line(in, first.substr(0, number_field_width));
-                expect_line(in, line->substr(0, number_field_width));
-                if (!at_end)
-                    expect_line(in, "2.5");
-                expect_end(in);
-                expect_end(in);
+    for (const std::size_t keep : {std::size_t{15}, std::size_t{4}}) {
+        for (const std::string& line : lines) {
+            for (const auto& e : endings) {
+                if (line.empty() && !e.newline)
+                    continue;  // no line at all
+                for (std::size_t start = 0; start < 32; ++start) {
+                    SCOPED_TRACE("keep " + std::to_string(keep) + ", line \"" + line + "\", " +
+                                 e.name + ", starting at " + std::to_string(start));
+                    expect_placed(line, e.before_newline, e.newline, start, keep);
+                    if (HasFatalFailure())
+                        return;
+                }
             }
         }
     }
+}
+
+// The endings and carriage returns spelled out, beside the rule the table above applies.
+TEST(line_reader, drops_one_carriage_return_before_the_end)
+{
+    const struct {
+        const char* text;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"", {"end", "end"}},
+        {"\n", {"line: ", "end", "end"}},
+        {"\r", {"line: ", "end", "end"}},
+        {"\r\r", {"line: \r", "end", "end"}},
+        {"\r\n\r\r\n", {"line: ", "line: \r", "end", "end"}},
+        {"1.5\r\r\n2.5\r", {"line: 1.5\r", "line: 2.5", "end", "end"}},
+        {"\r1.\r5\r\n", {"line: \r1.\r5", "end", "end"}},
+        {"12345\r\n123456\r\n1234\r5\n",
+         {"line: 12345", "cut: 12345", "cut: 1234\r", "end", "end"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        EXPECT_EQ(read_all(c.text, 16, 5), c.want);
+    }
+}
+
+// A line of a megabyte through a small block: it is cut, and the line after it is whole.
+TEST(line_reader, skips_the_rest_of_a_long_line_in_the_block)
+{
+    const std::string text =
+        "1." + std::string(1000000, '0') + "\r\n2.5\n" + std::string(70000, '9');
+    EXPECT_EQ(read_all(text, 4096, 15),
+              (std::vector<std::string>{"cut: 1.0000000000000", "line: 2.5",
+                                        "cut: " + std::string(15, '9'), "end", "end"}));
+}
+
+// Once read(2) has returned 0 the input is over, even if more could be read: here, text
+// written to the file afterwards.
+TEST(line_reader, never_reads_after_the_end_of_input)
+{
+    for (const char* text : {"1.5", "1.5\n"}) {
+        SCOPED_TRACE(text);
+        const text_file file(text);
+        std::vector<char> block(16);
+        line_reader in(file.fd(), block.data(), block.size(), 15);
+        EXPECT_EQ(next(in, block), "line: 1.5");
+        EXPECT_EQ(next(in, block), "end");
+        file.append("2.5\n");
+        EXPECT_EQ(next(in, block), "end");
+    }
+}
+
+TEST(line_reader, reports_a_read_error_with_its_errno)
+{
+    const int fd = open("/", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    char block[16];
+    line_reader in(fd, block, sizeof block, 15);
+    input_line line{};
+    errno = 0;
+    EXPECT_EQ(in.read_line(line), line_status::read_error);
+    EXPECT_EQ(errno, EISDIR);
+    close(fd);
 }
 
 std::atomic<bool> signalled{false};
@@ -133,13 +249,12 @@ TEST(line_reader, retries_a_read_interrupted_by_a_signal)
 
     std::atomic<pid_t> tid{0};
     line_status status = line_status::read_error;
-    char field[number_field_width];
-    std::size_t len = 0;
+    input_line line{};
     char block[16];
     std::thread reader([&] {
         tid = gettid();
-        line_reader in(fds[0], block, sizeof block);
-        status = in.read_line(field, len);
+        line_reader in(fds[0], block, sizeof block, 15);
+        status = in.read_line(line);
     });
     while (tid == 0)
         std::this_thread::yield();
@@ -158,7 +273,7 @@ TEST(line_reader, retries_a_read_interrupted_by_a_signal)
 
     ASSERT_TRUE(reading) << "the reader never blocked in read(2)";
     ASSERT_EQ(status, line_status::line);
-    EXPECT_EQ(std::string(field, len), "1.5");
+    EXPECT_EQ(std::string(line.text, line.len), "1.5");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "run_program.hpp"
@@ -88,19 +90,79 @@ TEST(numecho_dialogue_live, on_a_terminal)
     close(fd);
 }
 
-// The terminal's end-of-file key (Ctrl-D) first ends a line typed without a newline, then
-// ends the input: the second number is then missing at once, with no third Ctrl-D.
+// The system call that pid is blocked in, as /proc shows it (its number, arguments, stack and
+// program counter), if it is a read of standard input; "" otherwise.
+std::string reading_stdin(pid_t pid)
+{
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    std::string call;
+    std::getline(file, call);
+    std::istringstream words(call);
+    std::string number;
+    unsigned long fd = 1;
+    words >> number >> std::hex >> fd;
+    return words && number != "running" && fd == 0 ? call : "";
+}
+
+// Waits until pid is blocked reading standard input in another call than before (a read
+// with other arguments, or any read if before is ""); returns what reading_stdin shows, or
+// "" after ten seconds.
+std::string wait_for_next_read(pid_t pid, const std::string& before)
+{
+    for (int tries = 0; tries < 10000; ++tries) {
+        std::string call = reading_stdin(pid);
+        if (!call.empty() && call != before)
+            return call;
+        usleep(1000);
+    }
+    return "";
+}
+
+// What fd shows until it has been silent for a tenth of a second: time enough for the
+// terminal to pass on what the program has written.
+std::string drain(int fd)
+{
+    std::string seen;
+    pollfd p{fd, POLLIN, 0};
+    char buf[256];
+    for (ssize_t n = 0; poll(&p, 1, 100) > 0 && (n = read(fd, buf, sizeof buf)) > 0;)
+        seen.append(buf, static_cast<std::size_t>(n));
+    return seen;
+}
+
+// A number typed without Enter, then the end-of-file key (Ctrl-D) twice, one key at a time.
+// The first Ctrl-D only hands the typed bytes to numecho, which shows nothing and reads on;
+// the second ends the input, so the bytes are the last line: numecho echoes the number, and
+// a second number is missing at once, with no third Ctrl-D.
 TEST(numecho_dialogue_live, end_of_input_on_a_terminal_is_final)
 {
     int fd = -1;
     const pid_t pid = start_on_a_terminal(fd);
     ASSERT_GE(pid, 0);
-    std::string seen;
-    EXPECT_TRUE(read_until(fd, seen, prompt.substr(0, prompt.size() - 1))) << seen;
-    type(fd, "1.5\x04\x04");
-    EXPECT_TRUE(read_until(fd, seen, "numecho: second number: end of input: no number given\r\n"))
-        << seen;
+    const std::string shown_prompt = prompt.substr(0, prompt.size() - 1) + "\r\n";
+    std::string screen;
+    EXPECT_TRUE(read_until(fd, screen, shown_prompt)) << screen;
+    const std::string first_read = wait_for_next_read(pid, "");
+    ASSERT_NE(first_read, "") << "numecho never read its terminal";
+    // Until a line ends the terminal keeps what is typed, only showing it.
+    std::string typed;
+    for (const char* key : {"1", ".", "5"}) {
+        type(fd, key);
+        typed += key;
+        EXPECT_TRUE(read_until(fd, screen, shown_prompt + typed)) << screen;
+    }
+    EXPECT_EQ(screen, shown_prompt + "1.5");
+
+    type(fd, "\x04");
+    EXPECT_NE(wait_for_next_read(pid, first_read), "") << "numecho did not read on";
+    screen += drain(fd);
+    EXPECT_EQ(screen, shown_prompt + "1.5");
+
+    type(fd, "\x04");
+    const std::string last = "numecho: second number: end of input: no number given\r\n";
+    EXPECT_TRUE(read_until(fd, screen, last)) << screen;
     EXPECT_EQ(exit_status(pid), 1);
+    EXPECT_EQ(screen, shown_prompt + "1.5          1.500\r\n" + shown_prompt + last);
     close(fd);
 }
 

@@ -2,7 +2,13 @@
 // quiet SIGPIPE death.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -79,5 +85,61 @@ INSTANTIATE_TEST_SUITE_P(
                     write_case{"setupfind_help_full", SETUPFIND_PATH, "setupfind", "",
                                stdout_to::dev_full, "No space left on device", 2, "--help"}),
     [](const testing::TestParamInfo<write_case>& info) { return info.param.label; });
+
+// Reads from fd until seen holds want; false if fd ends or stays silent for ten seconds.
+bool read_until(int fd, std::string& seen, const std::string& want)
+{
+    while (seen.find(want) == std::string::npos) {
+        pollfd p{fd, POLLIN, 0};
+        char buf[256];
+        if (poll(&p, 1, 10000) <= 0)
+            return false;
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0)
+            return false;
+        seen.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// The terminal hangs up after numecho has shown its first prompt: echoing the first number
+// then fails, and the diagnostic gives the terminal's reason.
+TEST(write_error, terminal_hung_up_in_mid_session)
+{
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    int in[2];
+    ASSERT_EQ(pipe(in), 0);
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(slave, 1);
+        dup2(fileno(err), 2);
+        close(in[0]);
+        close(in[1]);
+        close(slave);
+        close(master);
+        exec_program(NUMECHO_PATH);
+    }
+    close(slave);
+    close(in[0]);
+    std::string seen;
+    EXPECT_TRUE(read_until(master, seen, "dig\r\n")) << seen;
+    close(master);
+    EXPECT_EQ(write(in[1], "1.\n2.\n", 6), 6);
+    close(in[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    std::rewind(err);
+    char text[256];
+    const std::size_t n = std::fread(text, 1, sizeof text, err);
+    std::fclose(err);
+    EXPECT_EQ(std::string(text, n), "numecho: write error: Input/output error\n");
+}
 
 }  // namespace

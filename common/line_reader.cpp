@@ -1,0 +1,84 @@
+// A file descriptor read line by line through a block the caller owns, in bounded memory.
+#include "line_reader.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+// Moves the unfinished line to the front of the block, keeping at most keep_ of its bytes so
+// that the block always has room after it, and returns where the bytes not yet searched
+// for a newline will begin.
+std::size_t line_reader::move_line_to_front()
+{
+    std::size_t left = filled_ - next_;
+    if (left > keep_) {
+        dropped_ += left - keep_;
+        last_dropped_ = block_[filled_ - 1];
+        left = keep_;
+    }
+    // A loop, not memmove: the few bytes cost less than binding one more C library function
+    // at start-up.
+    for (std::size_t i = 0; i < left; ++i)
+        block_[i] = block_[next_ + i];
+    next_ = 0;
+    filled_ = left;
+    return left;
+}
+
+// Reads more input after what the block holds; false on an error. A terminal hands over one
+// line, or what was typed before the end-of-file key, per read; a signal that interrupts the
+// read is not an error.
+bool line_reader::read_more()
+{
+    ssize_t n = 0;
+    do
+        n = read(fd_, block_ + filled_, size_ - filled_);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return false;
+    filled_ += static_cast<std::size_t>(n);
+    ended_ = n == 0;
+    return true;
+}
+
+// Hands over the line from next_ to end, where its newline or the end of input is.
+void line_reader::take_line(input_line& line, std::size_t end)
+{
+    const std::size_t held = end - next_;
+    std::size_t len = held + dropped_;
+    const bool last_held = held > 0 && (dropped_ == 0 || held > keep_);
+    if (len > 0 && (last_held ? block_[end - 1] : last_dropped_) == '\r')
+        --len;
+    line.text = block_ + next_;
+    line.cut = len > keep_;
+    line.len = line.cut ? keep_ : len;
+    dropped_ = 0;
+}
+
+line_status line_reader::read_line(input_line& line)
+{
+    std::size_t from = next_;  // no newline before block_[from] in this line
+    for (;;) {
+        const auto* newline =
+            static_cast<const char*>(std::memchr(block_ + from, '\n', filled_ - from));
+        if (newline != nullptr) {
+            const auto end = static_cast<std::size_t>(newline - block_);
+            take_line(line, end);
+            next_ = end + 1;
+            return line_status::line;
+        }
+        if (ended_)
+            break;
+        from = move_line_to_front();
+        if (!read_more())
+            return line_status::read_error;
+    }
+    if (next_ == filled_ && dropped_ == 0) {
+        line = {block_ + next_, 0, false};
+        return line_status::end_of_input;
+    }
+    take_line(line, filled_);
+    next_ = filled_;
+    return line_status::line;
+}
