@@ -11,7 +11,7 @@
 
 #include "frequency.hpp"
 #include "kept_lines.hpp"
-#include "line_list.hpp"
+#include "line_reader.hpp"
 #include "output.hpp"
 #include "plan.hpp"
 #include "report.hpp"
@@ -224,6 +224,11 @@ void write_picture(const plan* p)
     write_svg(*table, pic);
 }
 
+// Standard input, read in large blocks; a line's first line_kept bytes are kept.
+constexpr std::size_t line_kept = 4096;
+char input[input_block];
+line_reader list(STDIN_FILENO, input, sizeof input, line_kept);
+
 }  // namespace
 
 void begin_answers(const settings& s, const setup_table& t)
@@ -240,15 +245,15 @@ void answer_operand(const char* text, std::size_t n)
 
 void answer_line_list()
 {
-    list_line l{};
+    input_line l{};
     for (;;) {
-        switch (next_line(l)) {
-        case list_status::line:
+        switch (list.read_line(l)) {
+        case line_status::line:
             answer_line(l.text, l.len, l.cut);
             break;
-        case list_status::end_of_input:
+        case line_status::end_of_input:
             return;
-        case list_status::read_error: {
+        case line_status::read_error: {
             const int error = errno;
             flush_rows();
             fail_errno(program, "read error", error, status_trouble);
