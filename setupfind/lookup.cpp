@@ -53,6 +53,23 @@ void load_setups(setup_table& t)
     }
 }
 
+std::int64_t if1_offset(const setup_table& t, int s)
+{
+    const std::int64_t d = t.if1low[s] - 14200000;
+    return d < 0 ? -d : d;
+}
+
+bool goes_before(const setup_table& t, int a, std::int64_t da, int b, std::int64_t db)
+{
+    if (da != db)
+        return da > db;
+    const std::int64_t oa = if1_offset(t, a);
+    const std::int64_t ob = if1_offset(t, b);
+    if (oa != ob)
+        return oa < ob;
+    return a < b;
+}
+
 namespace {
 
 // The first setup whose rf1 is at least khz (t.n if none).
@@ -95,15 +112,14 @@ void find_setups(const setup_table& t, std::int64_t khz, std::int64_t margin, co
         const std::int64_t low = khz - t.rf1[i];
         const std::int64_t high = t.rf2[i] - khz;
         const std::int64_t d = low < high ? low : high;
-        if (c.best < 0 || d > c.best_distance) {
+        if (c.best < 0 || goes_before(t, i, d, c.best, c.best_distance)) {
             c.best = i;
             c.best_distance = d;
         }
         if (d < margin)
             continue;
-        // Insert after every hit at least as good, so that ties keep catalogue order.
         int at = c.hits++;
-        while (at > 0 && c.distance[at - 1] < d) {
+        while (at > 0 && goes_before(t, i, d, c.hit[at - 1], c.distance[at - 1])) {
             c.hit[at] = c.hit[at - 1];
             c.distance[at] = c.distance[at - 1];
             --at;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ std::string mhz(long khz)
     return s;
 }
 
+// How far a setup's First IF starts from 14200 MHz: of two equal margins, the nearer goes first.
+long if1_offset(const setup& s) { return std::labs(s.if1low - 14200000); }
+
 const char header[] = "frequency\tsetup\trf1\trf2\tlo1\tif\tfirst_if\tmargin\tline\n";
 
 // What the catalogue text says of frequency khz with margin kHz: the TSV rows, or the miss.
@@ -91,15 +95,16 @@ expected expect(long khz, long margin, const std::string& line_name)
             continue;
         }
         const long d = std::min(khz - s.rf1, s.rf2 - khz);
-        if (d > best_d) {
+        if (d > best_d || (d == best_d && if1_offset(s) < if1_offset(*best))) {
             best = &s;
             best_d = d;
         }
         if (d >= margin)
             hits.push_back({&s, d});
     }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const hit& a, const hit& b) { return a.d > b.d; });
+    std::stable_sort(hits.begin(), hits.end(), [](const hit& a, const hit& b) {
+        return a.d != b.d ? a.d > b.d : if1_offset(*a.s) < if1_offset(*b.s);
+    });
     expected e;
     const std::string f = mhz(khz) + " MHz: ";
     if (khz < 79700000 || khz > 96200000)
@@ -163,18 +168,32 @@ TEST(setupfind, finds_what_the_catalogue_text_says_at_every_edge_and_gap)
 TEST(setupfind, keeps_a_setup_exactly_at_the_margin_asked)
 {
     // 86243 MHz lies 231 MHz inside o3mm_ff and 81 MHz inside o3mm_ei; 80768 MHz lies 256 MHz
-    // inside both o3mm_ak and o3mm_bg, so a miss there names the first of them as the best.
+    // inside both o3mm_ak and o3mm_bg, so a miss there names o3mm_bg, whose First IF starts
+    // nearer 14200 MHz, as the best.
     for (const long margin : {0L, 81000L, 81001L, 230999L, 231000L, 231001L, 256000L, 256001L}) {
         SCOPED_TRACE(margin);
         check_line_list({86243000, 79712000, 88000000, 80768000}, margin);
     }
 }
 
-TEST(setupfind, shows_both_setups_of_a_pair_with_the_same_printed_edges)
+TEST(setupfind, puts_the_first_if_nearer_14200_first_among_equal_margins)
 {
+    // o3mm_ak and o3mm_bg print the same edges, First IFs from 15112 and 13912 MHz; o3mm_ek
+    // and o3mm_fg too, from 15112 and 13912 MHz, and o3mm_ek comes first in the catalogue.
+    struct tie {
+        const char* mhz;
+        const char* first;
+        const char* second;
+    };
+    const tie ties[] = {{"80768", "\to3mm_bg\t80512\t81024\t", "\to3mm_ak\t80512\t81024\t"},
+                        {"86846.96", "\to3mm_fg\t", "\to3mm_ek\t"}};
+    for (const tie& c : ties) {
+        SCOPED_TRACE(c.mhz);
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--tsv", c.mhz});
+        EXPECT_NE(r.out.find(c.second), std::string::npos) << r.out;
+        EXPECT_LT(r.out.find(c.first), r.out.find(c.second)) << r.out;
+    }
     const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--tsv", "80768"});
-    EXPECT_NE(r.out.find("\to3mm_ak\t80512\t81024\t"), std::string::npos) << r.out;
-    EXPECT_LT(r.out.find("\to3mm_ak\t"), r.out.find("\to3mm_bg\t80512\t81024\t")) << r.out;
     EXPECT_EQ(r.out, std::string(header) + expect(80768000, 0, "").rows);
 }
 
