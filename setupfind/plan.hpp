@@ -1,0 +1,43 @@
+// The fewest setups that observe a whole line list, each line at every instant of its window.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "lookup.hpp"
+
+// The most lines a plan is made for.
+inline constexpr std::size_t max_plan_lines = 100000;
+
+// A line to observe: the sky frequencies it takes over the observing window, in kHz (low ==
+// high for a single instant). A setup holds it with margin m if rf1 + m <= low and
+// high <= rf2 - m. Lines in ascending order of low must also be in ascending order of high,
+// as they are when both grow with the line's rest frequency.
+struct plan_line {
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+    int setup = -1;  // set by make_plan: the plan's setup that holds it best, or -1 for a miss
+};
+
+struct plan {
+    int n = 0;                // setups in the plan
+    int setup[max_setups];    // their positions in the catalogue, ascending
+    std::int64_t margin = 0;  // the smallest margin of a line in its setup (0 with no setup)
+    std::size_t held = 0;     // lines held; the others are misses
+};
+
+// How far inside setup s line l lies: its distance to the nearer edge at the worst instant
+// (negative if it leaves the setup).
+std::int64_t line_margin(const setup_table& t, int s, const plan_line& l);
+
+// Finds the fewest setups of t that together hold, with at least margin kHz, every line of
+// lines[0..n) that some setup holds so; among plans of that size the one whose smallest line
+// margin is largest, then the one whose setups' First IFs start nearest 14200 MHz (their
+// if1_offset values as a sorted list, compared in order), then the one of the earliest
+// catalogue positions (sorted, compared in order). Sets each line's setup to the plan's
+// setup that holds it best, as goes_before orders them. order is storage for n indices
+// (n <= max_plan_lines); on return, order[0..p.held) are the held lines grouped by setup in
+// catalogue order and in input order within a setup, and order[p.held..n) are the misses in
+// input order. Allocates nothing.
+void make_plan(const setup_table& t, std::int64_t margin, plan_line* lines, std::size_t n,
+               int* order, plan& p);
