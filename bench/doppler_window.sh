@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Times the search for the Doppler factor's extremes over a year's window against one
+# instant's Doppler factor: the best of several runs of each (bench/doppler_window.cpp).
+# Usage: bench/doppler_window.sh [build-dir] [START/END]   (needs g++, cmake and liberfa-dev)
+set -euo pipefail
+
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$top/build-bench}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake -S "$top" -B "$build" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release \
+      -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --target setupfind_lib >/dev/null
+g++ -O2 -std=c++20 -I"$top/setupfind" -o "$work/doppler_window" "$top/bench/doppler_window.cpp" \
+    "$build/setupfind/libsetupfind_lib.a" -lerfa -lm
+"$work/doppler_window" "${2:-2027-01-01/2028-01-01}"

@@ -1,0 +1,73 @@
+// The observer's motion relative to a chosen rest frame, from ERFA, and the Doppler factor it
+// gives a source: at one instant, and its extremes over an observing window.
+#pragma once
+
+inline constexpr double light_km_s = 299792.458;
+
+// The frame in which a line's frequency is taken as known.
+enum class frame {
+    topo,  // the observer's own
+    geo,   // the Earth's centre
+    bary,  // the solar system's barycentre (ICRS)
+    lsrk,  // the kinematic local standard of rest
+    lsrd,  // the dynamical local standard of rest
+};
+
+// Velocity conventions that turn a rest frequency and a velocity into a frequency in the frame.
+enum class convention { radio, optical, relativistic };
+
+// A place on the Earth: WGS84 geodetic longitude (east positive) and latitude in radians,
+// height in metres.
+struct geodetic_site {
+    double longitude = 0;
+    double latitude = 0;
+    double height = 0;
+};
+
+// Who observes what: the source's ICRS direction in radians, the rest frame, and the site;
+// without a site the observer is at the Earth's centre.
+struct observer {
+    double ra = 0;
+    double dec = 0;
+    frame rest = frame::topo;
+    const geodetic_site* site = nullptr;
+};
+
+// The Doppler factor (sky frequency over frame frequency) and the observer's radial velocity
+// in km/s relative to the frame, positive when the observer moves away from the source.
+struct doppler {
+    double factor = 1;
+    double velocity = 0;
+};
+
+// UTC as the two-part quasi Julian date of eraDtf2d.
+struct utc_instant {
+    double jd1 = 0;
+    double jd2 = 0;
+};
+
+// The Doppler factor at one instant. False if ERFA cannot place the instant in TT.
+bool doppler_at(const observer& o, utc_instant t, doppler& d);
+
+// The observer's velocity relative to the frame in km/s, ICRS axes. False as doppler_at.
+bool observer_velocity(const observer& o, utc_instant t, double v[3]);
+
+// Where the Doppler factor is lowest and highest over a window, ends included.
+struct doppler_extremes {
+    doppler low;
+    utc_instant low_at;
+    doppler high;
+    utc_instant high_at;
+};
+
+// The extremes of the Doppler factor from start to end (end not before start), each within
+// 1e-9 of the true extreme. False if ERFA cannot place an end in TT.
+bool doppler_over(const observer& o, utc_instant start, utc_instant end, doppler_extremes& e);
+
+// A frequency in the frame from a rest frequency f0 and a velocity v in km/s (positive
+// receding) by each convention, or from a redshift z (above -1).
+double radio_frequency(double f0, double v);
+double optical_frequency(double f0, double v);
+double relativistic_frequency(double f0, double v);
+double frame_frequency(convention c, double f0, double v);
+double redshifted_frequency(double f0, double z);

@@ -1,0 +1,55 @@
+// The texts that say what is observed, when and where. Each reader takes a NUL-terminated text
+// and returns nullptr when it is good, or else a short reason for a diagnostic. Blanks before
+// and after the text are allowed; signs are ASCII '+' and '-'.
+#pragma once
+
+#include "doppler.hpp"
+
+// A source as typed: "RA,DEC" or "RA DEC" in ICRS. RA is HH:MM:SS[.s] or HHhMMmSS[.s]s in
+// hours, or a plain number in degrees; Dec is [+-]DD:MM:SS[.s] or [+-]DDdMMmSS[.s]s or a
+// plain number in degrees, the sign applying to the whole of it ("-00:30:00" is -0.5 deg).
+struct source {
+    double ra = 0;  // radians, 0 to 2 pi
+    double dec = 0;
+    const char* text = nullptr;  // the text read, for echoing
+};
+const char* read_source(const char* text, source& s);
+
+// An instant of UTC: its fields, for printing back as YYYY-MM-DD HH:MM:SS[.fraction] UTC, and
+// its quasi Julian date.
+struct utc_time {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    char fraction[10] = {};  // the digits typed after the seconds' point, if any
+    utc_instant at;
+};
+
+// YYYY-MM-DD[THH:MM[:SS[.s]]][Z] (a date alone is its 00:00), or "now", the system clock's
+// second. Years 1900 to 2099; second 60 only at the end of a day that has a leap second.
+const char* read_time(const char* text, utc_time& t);
+
+// A time, or a window START/END of two times, END after START.
+struct observing_time {
+    utc_time start;
+    utc_time end;  // the same as start for a single time
+    bool window = false;
+};
+const char* read_observing_time(const char* text, observing_time& t);
+
+// The fields of a UTC instant, to the nearest second, such as a window's extreme.
+void utc_fields(utc_instant at, utc_time& t);
+
+// LON,LAT,HEIGHT (commas or blanks between): geodetic longitude, east positive, -180 to 360
+// degrees; latitude -90 to 90 degrees; height above the WGS84 ellipsoid, -1000 to 100000 m.
+const char* read_site(const char* text, geodetic_site& s);
+
+// lsrk, lsrd, bary, geo or topo; radio, optical or relativistic (in any case).
+const char* read_frame(const char* text, frame& f);
+const char* read_convention(const char* text, convention& c);
+
+// A redshift above -1: a decimal number with an optional sign and exponent.
+const char* read_redshift(const char* text, double& z);
