@@ -176,8 +176,9 @@ void write_plan_rows(const plan& p)
     if (run->tsv)
         return;
     char summary[160];
-    const int n = std::snprintf(summary, sizeof summary, "plan: %d setup%s hold %zu of %zu lines",
-                                p.n, p.n == 1 ? "" : "s", p.held, kept_count());
+    const int n = std::snprintf(summary, sizeof summary, "plan: %d %s %zu of %zu line%s", p.n,
+                                p.n == 1 ? "setup holds" : "setups hold", p.held, kept_count(),
+                                kept_count() == 1 ? "" : "s");
     if (p.held > 0) {
         char m[24];
         *put_mhz(m, p.margin) = '\0';
@@ -191,7 +192,7 @@ void write_plan_rows(const plan& p)
 // setup that holds a line with every line it holds.
 void write_picture(const plan* p)
 {
-    svg_picture pic{drawn, 0, marks, 0, misses, 0, ""};
+    svg_picture pic{drawn, 0, marks, 0, misses, 0, "", nullptr};
     const std::size_t n = kept_count();
     for (std::size_t i = 0; i < n; ++i) {
         const kept_line& l = kept(i);
@@ -214,13 +215,12 @@ void write_picture(const plan* p)
         if (pic.nmarks > first)
             drawn[pic.nsetups++] = s;
     }
-    char caption[640];
-    const char* frame_text = frame_comment();
-    std::snprintf(caption, sizeof caption, "%d setup%s%s for %zu of %zu lines%s%s", pic.nsetups,
-                  pic.nsetups == 1 ? "" : "s", p != nullptr ? " (the plan)" : "",
-                  n - static_cast<std::size_t>(pic.nmisses), n, frame_text != nullptr ? "; " : "",
-                  frame_text != nullptr ? frame_text : "");
-    pic.caption = caption;
+    char title[160];
+    std::snprintf(title, sizeof title, "%s%d setup%s for %zu of %zu lines; in parentheses, each line's margin in MHz",
+                  p != nullptr ? "A plan: " : "", pic.nsetups, pic.nsetups == 1 ? "" : "s",
+                  n - static_cast<std::size_t>(pic.nmisses), n);
+    pic.title = title;
+    pic.caption = frame_comment();
     write_svg(*table, pic);
 }
 

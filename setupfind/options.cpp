@@ -247,7 +247,7 @@ void read_options_into(int argc, char** argv, settings& s)
             break;
         case opt_at:
             s.has_at = true;
-            check_argument("time", optarg, read_observing_time(optarg, s.at));
+            check_argument("at", optarg, read_observing_time(optarg, s.at));
             break;
         case opt_site:
             s.has_site = true;

@@ -86,7 +86,7 @@ constexpr int title_height = 56;
 constexpr int panel_height = 150;  // a setup's panel, without its rows of labels
 constexpr int label_row = 14;
 constexpr int max_label_rows = 6;
-constexpr int picture_width = band_left + band_width + 80;
+constexpr int picture_width = band_left + band_width + 100;
 
 // The rows that the labels of a panel's marks take, each placed in the first row where it
 // does not run into the label before it; returns how many rows are used.
@@ -122,8 +122,8 @@ void put_axis(int y, std::int64_t first, std::int64_t last, const char* what, co
         put("<text class=\"%s\" x=\"%d\" y=\"%d\" text-anchor=\"middle\" font-size=\"10\">%s</text>\n",
             cls, x, y + 14, mhz(value).text);
     }
-    put("<text x=\"%d\" y=\"%d\" text-anchor=\"end\" font-size=\"10\">%s</text>\n", band_left - 6,
-        y + 14, what);
+    put("<text x=\"%d\" y=\"%d\" text-anchor=\"end\" font-size=\"10\">%s</text>\n", band_left - 24,
+        y + 4, what);
 }
 
 // One setup's panel from y: its title, its band, the marks and their labels, its axes.
@@ -203,11 +203,12 @@ void write_svg(const setup_table& t, const svg_picture& p)
         "font-family=\"sans-serif\" font-size=\"12\">\n",
         picture_width, height, picture_width, height);
     put("<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\n", picture_width, height);
-    put("<text x=\"%d\" y=\"22\" font-size=\"15\" font-weight=\"bold\">Setups of the ORVA 3 mm "
-        "receiver for %d line%s</text>\n",
-        band_left, p.nmarks, p.nmarks == 1 ? "" : "s");
+    put("<text x=\"%d\" y=\"22\" font-size=\"15\" font-weight=\"bold\">", band_left);
+    put_name(p.title, std::strlen(p.title));
+    put("</text>\n");
     put("<text class=\"caption\" x=\"%d\" y=\"40\" font-size=\"11\">", band_left);
-    put_name(p.caption, std::strlen(p.caption));
+    if (p.caption != nullptr)
+        put_name(p.caption, std::strlen(p.caption));
     put("</text>\n");
     int y = title_height;
     for (int i = 0, m = 0; i < p.nsetups; ++i) {

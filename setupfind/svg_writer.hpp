@@ -33,7 +33,8 @@ struct svg_picture {
     int nmarks;
     const svg_miss* misses;
     int nmisses;
-    const char* caption;  // a line of plain text under the title
+    const char* title;
+    const char* caption;  // a line of plain text under the title, or nullptr
 };
 
 // Writes the picture to standard output.

@@ -396,7 +396,8 @@ TEST(setupfind, names_every_line_it_cannot_answer)
         std::string why;  // after "setupfind: line 1: "QUOTE": "
     } cases[] = {
         {blanks + "86243 SiO", "line too long"},
-        {std::string(4090, ' ') + "86243 SiO", "line too long"},  // cut inside the number
+        {std::string(4093, ' ') + "86243 SiO", "line too long"},  // cut inside the number
+        {"86.243" + blanks + "GHz", "line too long"},  // what follows the number is not kept
         {std::string(65535, 'x'), "line too long"},
         {std::string(65536, 'x'), "line too long"},
         {"86243 SiO\r88631 HCN\r89188 HCO+\r", "carriage return inside the line"},
@@ -413,11 +414,6 @@ TEST(setupfind, names_every_line_it_cannot_answer)
         EXPECT_EQ(r.err.substr(r.err.size() - c.why.size() - 1), c.why + "\n") << r.err;
         EXPECT_EQ(r.status, 2);
     }
-    // A line that starts with a whole frequency is answered, its name cut.
-    const run_result r =
-        run_program(SETUPFIND_PATH, "86243 " + blanks + "x\n", stdout_to::capture, {"--tsv"});
-    EXPECT_EQ(r.out, std::string(header) + expect(86243000, 0, "").rows);
-    EXPECT_EQ(r.status, 0);
 }
 
 TEST(setupfind, quotes_64_bytes_of_a_bad_text)

@@ -1,0 +1,355 @@
+// setupfind in the observer's frame, and its plans: sky frequencies against an independent
+// reference, the line that names the correction, bad observation arguments, and plans over
+// an observing window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+
+namespace {
+
+const std::string header = "frequency\tsetup\trf1\trf2\tlo1\tif\tfirst_if\tmargin\trest\tline\n";
+const std::string orion = "--source=05:35:14.5,-05:22:30";
+const std::string sierra = "--site=-3.4,37.07,2850";
+
+std::vector<std::string> fields(const std::string& row)
+{
+    std::vector<std::string> f;
+    std::istringstream in(row);
+    for (std::string cell; std::getline(in, cell, '\t');)
+        f.push_back(cell);
+    return f;
+}
+
+// The rows of a TSV answer, each split into its fields, without the header.
+std::vector<std::vector<std::string>> rows_of(const std::string& tsv)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(tsv);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line))
+        rows.push_back(fields(line));
+    return rows;
+}
+
+// Sky frequencies from the Doppler factors that astropy's SpectralCoord gives for these
+// observations (the reference table of doppler_test.cpp, computed with Debian's
+// python3-astropy 5.2.1), times the frequency in the frame by each convention:
+//   radio f0 (1 - v/c), optical f0 / (1 + v/c), relativistic f0 sqrt((c - v)/(c + v)),
+//   redshift f0 / (1 + z), with c = 299792.458 km/s.
+TEST(setupfind_frames, shifts_to_the_sky_frequency_of_an_observation)
+{
+    const std::string when = "--at=2027-01-15T03:00";
+    const std::string ra_dec = "--source=83.810416666667,-5.375";
+    const struct {
+        std::vector<std::string> args;
+        double sky;  // MHz
+    } cases[] = {
+        {{ra_dec, when, sierra, "-v", "3000", "86243.4277"}, 85371.23834794383},
+        {{ra_dec, when, sierra, "-v", "3000", "--convention=optical", "86243.4277"},
+         85379.78815229044},
+        {{ra_dec, when, sierra, "-v", "3000", "--convention=relativistic", "86243.4277"},
+         85375.5131430912},
+        {{ra_dec, when, sierra, "--frame=geo", "86243.4277"}, 86243.32655372481},
+        {{"--source=150,20", "--at=2016-12-31T23:59:60.5", "--site=350,45,0", "--redshift=0.01",
+          "90000"},
+         89115.2600141938},
+        {{"--source=266.4,-28.94", "--at=2000-01-01T12:00", "--site=-67.75,-23.03,5050",
+          "--frame=lsrd", "88631.847"},
+         88636.69171650923},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--tsv");
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto rows = rows_of(r.out);
+        ASSERT_FALSE(rows.empty());
+        // The reference agrees to 0.02 kHz; the row rounds to 1 kHz.
+        EXPECT_NEAR(std::strtod(rows[0][0].c_str(), nullptr), c.sky, 0.00052);
+    }
+}
+
+// The observer's own frame asks no correction: the exact radio arithmetic, byte for byte.
+TEST(setupfind_frames, topo_is_the_exact_velocity_shift)
+{
+    const std::vector<std::string> lookup = {"-v", "299.792458", "86324.5", "86239.5"};
+    std::vector<std::string> topo = {orion, "--frame=topo", "--at=2027-01-15", sierra};
+    topo.insert(topo.end(), lookup.begin(), lookup.end());
+    const run_result exact = run_program(SETUPFIND_PATH, "", stdout_to::capture, lookup);
+    const run_result framed = run_program(SETUPFIND_PATH, "", stdout_to::capture, topo);
+    EXPECT_EQ(framed.out, exact.out);
+    EXPECT_EQ(framed.status, 0);
+    EXPECT_EQ(exact.out.find('#'), std::string::npos);
+}
+
+TEST(setupfind_frames, names_the_correction_in_a_line_before_the_header)
+{
+    const run_result text = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                        {orion, "-v", "9", "--at=2027-01-15T03:00", sierra, "86243.4277"});
+    EXPECT_EQ(text.out.substr(0, text.out.find('\n') + 1),
+              "# lsrk, source 05:35:14.5 -05:22:30, 2027-01-15 03:00:00 UTC, site -3.4 37.07 2850 "
+              "m: observer 32.158 km/s\n");
+    const run_result centre = run_program(
+        SETUPFIND_PATH, "", stdout_to::capture,
+        {"--source=05h35m14.5s -05d22m30s", "--frame=bary", "--at=2027-01-01/2027-12-31", "86000"});
+    EXPECT_EQ(centre.out.substr(0, centre.out.find('\n') + 1),
+              "# bary, source 05h35m14.5s -05d22m30s, 2027-01-01 00:00:00 to 2027-12-31 00:00:00 "
+              "UTC, Earth's centre: observer -25.987 to 26.286 km/s\n");
+    const run_result tsv = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                       {"--tsv", orion, "--at=2027-01-15", "86243.4277"});
+    EXPECT_EQ(tsv.out.substr(0, header.size()), header);
+}
+
+// The observer's radial velocity that the "# " line gives: one value, or a window's extremes.
+std::vector<double> observer_velocity(const std::vector<std::string>& args)
+{
+    const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, args);
+    const std::size_t at = r.out.find("observer ");
+    EXPECT_NE(at, std::string::npos) << r.out << r.err;
+    std::istringstream in(r.out.substr(at + 9, r.out.find('\n') - at - 9));
+    std::vector<double> v;
+    for (std::string word; in >> word;) {
+        if (word != "to" && word != "km/s")
+            v.push_back(std::strtod(word.c_str(), nullptr));
+    }
+    return v;
+}
+
+// A source in the ecliptic swings with the Earth's orbit by about 29.8 km/s either way; one
+// at its pole barely moves.
+TEST(setupfind_frames, follows_the_earths_orbit)
+{
+    const std::string year = "--at=2027-01-01/2028-01-01";
+    const std::vector<double> pole =
+        observer_velocity({"--source=18:00:00,66:33:38.6", "--frame=bary", year, "86000"});
+    ASSERT_EQ(pole.size(), 2U);
+    EXPECT_LT(pole[1] - pole[0], 0.01);
+    const std::vector<double> ecliptic =
+        observer_velocity({"--source=0,0", "--frame=bary", year, "86000"});
+    ASSERT_EQ(ecliptic.size(), 2U);
+    EXPECT_NEAR(ecliptic[0], -29.8, 0.6);
+    EXPECT_NEAR(ecliptic[1], 29.8, 0.6);
+}
+
+// Relative to the Earth's centre an observer on the equator moves at 0.465 km/s: toward a
+// source rising in the east (hour angle -6 h), away from one setting in the west (+6 h).
+// At 2027-01-15 00:00 UT the Earth rotation angle is 7.5917 h, so at longitude 0 a source
+// at RA 13.5917 h is rising and one at RA 1.5917 h setting.
+TEST(setupfind_frames, adds_the_earths_rotation_with_the_sign_of_rising_and_setting)
+{
+    const struct {
+        const char* source;
+        double away;  // km/s
+        const char* sky;
+    } cases[] = {
+        {"--source=13:35:30,0", -0.465, "86000.133"},
+        {"--source=01:35:30,0", 0.465, "85999.867"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> args = {c.source, "--frame=geo", "--at=2027-01-15",
+                                               "--site=0,0,0"};
+        std::vector<std::string> lookup = args;
+        lookup.insert(lookup.end(), {"--tsv", "86000"});
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, lookup);
+        ASSERT_FALSE(rows_of(r.out).empty());
+        EXPECT_EQ(rows_of(r.out)[0][0], c.sky);
+        std::vector<std::string> text = args;
+        text.emplace_back("86000");
+        const std::vector<double> v = observer_velocity(text);
+        ASSERT_EQ(v.size(), 1U);
+        EXPECT_NEAR(v[0], c.away, 0.001) << c.source;
+    }
+}
+
+// Each rule of the observation options just inside and just outside its limit: a bad one
+// gives status 2, one line naming the option and quoting what was typed, and no output.
+TEST(setupfind_frames, refuses_bad_observation_arguments)
+{
+    const struct {
+        std::string arg;
+        const char* why;  // nullptr: good
+    } cases[] = {
+        {"--source=23:59:59.99,0", nullptr},
+        {"--source=24:00:00,0", "right ascension must be below 24 hours"},
+        {"--source=359.999,0", nullptr},
+        {"--source=360,0", "right ascension must be below 360 degrees"},
+        {"--source=12:59:59.9,0", nullptr},
+        {"--source=12:60:00,0", "minutes must be below 60"},
+        {"--source=0,-10:59:59.9", nullptr},
+        {"--source=0,+10:59:60", "seconds must be below 60"},
+        {"--source=0,90", nullptr},
+        {"--source=0,90.0001", "declination beyond 90 degrees"},
+        {"--source=0,-90.0001", "declination beyond 90 degrees"},
+        {"--source=12h30m00s -10d30m00s", nullptr},
+        {"--at=1900-01-01", nullptr},
+        {"--at=1899-12-31T23:59:59", "year outside 1900-2099"},
+        {"--at=2099-12-31T23:59:59", nullptr},
+        {"--at=2100-01-01", "year outside 1900-2099"},
+        {"--at=2028-02-29", nullptr},
+        {"--at=2027-02-29", "no such day in that month"},
+        {"--at=2027-01-01/2027-01-01T00:00:01", nullptr},
+        {"--at=2027-01-01/2027-01-01", "END is not after START"},
+        {"--site=-180,0,0", nullptr},
+        {"--site=-180.1,0,0", "longitude outside -180 to 360 degrees"},
+        {"--site=360,0,0", nullptr},
+        {"--site=360.1,0,0", "longitude outside -180 to 360 degrees"},
+        {"--site=0,-90,0", nullptr},
+        {"--site=0,90.1,0", "latitude outside -90 to 90 degrees"},
+        {"--site=0,0,-1000", nullptr},
+        {"--site=0,0,-1000.1", "height outside -1000 to 100000 metres"},
+        {"--site=0,0,100000", nullptr},
+        {"--site=0,0,100000.1", "height outside -1000 to 100000 metres"},
+        {"--frame=lsrd", nullptr},
+        {"--frame=lsr", "not a frame: lsrk, lsrd, bary, geo or topo"},
+        {"--redshift=-0.5", nullptr},
+        {"--redshift=-1", "redshift must be above -1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arg);
+        // A source, a time and a site given first are overridden by the argument tried.
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                         {"--source=0,0", "--at=2027-01-01", c.arg, "86243"});
+        if (c.why == nullptr) {
+            EXPECT_NE(r.status, 2) << r.err;
+            continue;
+        }
+        const std::string option = c.arg.substr(2, c.arg.find('=') - 2);
+        const std::string typed = c.arg.substr(c.arg.find('=') + 1);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "setupfind: " + option + " \"" + typed + "\": " + c.why +
+                             "\nTry 'setupfind --help' for more information.\n");
+    }
+}
+
+TEST(setupfind_frames, asks_for_the_options_that_go_together)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* message;  // nullptr: good
+    } cases[] = {
+        {{"--convention=optical", "86243"}, "option '--convention' needs '--velocity'"},
+        {{"-v", "1", "--convention=optical", "86243"}, nullptr},
+        {{"-v", "1", "--redshift=0.1", "86243"},
+         "options '--redshift' and '--velocity' cannot be combined"},
+        {{"--at=2027-01-01", "86243"}, "option '--at' needs '--source'"},
+        {{"--site=0,0,0", "86243"}, "option '--site' needs '--source'"},
+        {{"--source=0,0", "86243"}, "the frame lsrk needs both '--source' and '--at'"},
+        {{"--source=0,0", "--redshift=0", "86243"}, "the frame bary needs both '--source' and '--at'"},
+        {{"--frame=geo", "86243"}, "the frame geo needs both '--source' and '--at'"},
+        {{"--frame=topo", "86243"}, nullptr},
+        {{"--source=0,0", "--frame=topo", "86243"}, nullptr},
+        {{"--svg", "--tsv", "86243"}, "options '--svg' and '--tsv' cannot be combined"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, c.args);
+        if (c.message == nullptr) {
+            EXPECT_EQ(r.status, 0) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("setupfind: ") + c.message +
+                             "\nTry 'setupfind --help' for more information.\n");
+    }
+}
+
+// A window can push a line out of a setup that holds it at both of the window's ends: the
+// Earth's orbit takes the line's sky frequency past the setup's edge in between.
+TEST(setupfind_frames, holds_a_line_only_if_it_stays_in_all_through_a_window)
+{
+    const auto setups = [](const std::string& at) {
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                         {"--tsv", orion, "--frame=bary", at, "86521.24"});
+        std::string names;
+        for (const auto& row : rows_of(r.out))
+            names += row[1] + " ";
+        return names;
+    };
+    EXPECT_EQ(setups("--at=2027-01-01"), "o3mm_ej o3mm_fg o3mm_ek o3mm_ff ");
+    EXPECT_EQ(setups("--at=2027-12-31"), "o3mm_ej o3mm_fg o3mm_ek o3mm_ff ");
+    EXPECT_EQ(setups("--at=2027-01-01/2027-12-31"), "o3mm_ej o3mm_fg o3mm_ek ");
+    // Its rows show the frequency where its margin is smallest: the window's lowest here.
+    const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                     {"--tsv", orion, "--frame=bary", "--at=2027-01-01/2027-12-31", "86521.24"});
+    ASSERT_FALSE(rows_of(r.out).empty());
+    EXPECT_EQ(rows_of(r.out)[0][0], "86513.654");
+    EXPECT_EQ(rows_of(r.out)[0][7], "201.654");
+}
+
+// A plan: each line once, in the plan's setup that holds it best, rows grouped by setup in
+// catalogue order and in input order within one, then the count.
+TEST(setupfind_plan, groups_its_rows_by_setup_and_counts_them)
+{
+    const std::string list = "88631.847 HCN\n86243.4277 SiO\n97980.953 CS\n86093.95 SO\n"
+                             "x bad\n86754.288 H13CO+\n";
+    const run_result r = run_program(SETUPFIND_PATH, list, stdout_to::capture, {"--plan"});
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line.substr(0, 20) + "|" + line.substr(line.rfind("  ") + 2));
+    const std::vector<std::string> want = {
+        "frequency  setup    |line",
+        "86243.428  o3mm_ff  |SiO",
+        "86093.95   o3mm_ff  |SO",
+        "86754.288  o3mm_fh  |H13CO+",
+        "88631.847  o3mm_gh  |HCN",
+        "# plan: 3 setups hol|smallest margin 42.288 MHz",
+    };
+    EXPECT_EQ(lines, want);
+    EXPECT_NE(r.out.find("# plan: 3 setups hold 4 of 5 lines; smallest margin 42.288 MHz\n"),
+              std::string::npos);
+    EXPECT_EQ(r.status, 2);  // the bad line
+    EXPECT_NE(r.err.find("line 3 (CS): 97980.953 MHz: outside"), std::string::npos) << r.err;
+}
+
+TEST(setupfind_plan, counts_empty_and_missed_lists)
+{
+    const struct {
+        std::string input;
+        const char* summary;
+        int status;
+    } cases[] = {
+        {"", "# plan: 0 setups hold 0 of 0 lines\n", 0},
+        {"# nothing\n\n", "# plan: 0 setups hold 0 of 0 lines\n", 0},
+        {"99000 a\n70000 b\n", "# plan: 0 setups hold 0 of 2 lines\n", 1},
+        {"86243\n", "# plan: 1 setup holds 1 of 1 line; smallest margin 231 MHz\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const run_result r = run_program(SETUPFIND_PATH, c.input, stdout_to::capture, {"--plan"});
+        EXPECT_EQ(r.out.substr(r.out.rfind('#')), c.summary);
+        EXPECT_EQ(r.status, c.status);
+        const run_result tsv =
+            run_program(SETUPFIND_PATH, c.input, stdout_to::capture, {"--plan", "--tsv"});
+        EXPECT_EQ(tsv.out.find('#'), std::string::npos);
+    }
+}
+
+// A plan keeps its lines in memory, at most 100000 of them.
+TEST(setupfind_plan, takes_at_most_100000_lines)
+{
+    std::string list;
+    for (int i = 0; i < 100000; ++i)
+        list.append(std::to_string(80000 + i % 16000)).append("\n");
+    const run_result most = run_program(SETUPFIND_PATH, list, stdout_to::capture, {"--plan", "--tsv"});
+    EXPECT_EQ(most.status, 0) << most.err;
+    EXPECT_EQ(most.err, "");
+    const run_result more =
+        run_program(SETUPFIND_PATH, list + "86243\n", stdout_to::capture, {"--plan", "--tsv"});
+    EXPECT_EQ(more.status, 2);
+    EXPECT_EQ(more.out, header);
+    EXPECT_EQ(more.err, "setupfind: line 100001: more than 100000 lines: --plan and --svg take at "
+                        "most 100000\n");
+}
+
+}  // namespace
