@@ -221,28 +221,54 @@ double seconds_between(utc_instant a, utc_instant b)
     return ((b.jd1 - a.jd1) + (b.jd2 - a.jd2)) * 86400;
 }
 
-// Brute force with a step h finds each extreme to within K h^2 / 8, K = 2.5e-9 km/s^3 bounding
-// the rotation term's curvature: 5 mm/s, 2e-11, for h = 2 minutes.
+// Brute force with a step h finds each extreme to within K h^2 / 8, K bounding the curvature
+// of n.v: 2.5e-9 km/s^3 for the rotation term, so 5 mm/s, 2e-11, for h = 2 minutes; 1.2e-12
+// km/s^3 for the orbit alone, so 8 mm/s for h = 2 hours. The geocentric window has a peak a
+// day, all nearly alike; the year at the Earth's centre tests the orbit's interpolation.
 TEST(doppler, window_extremes_match_brute_force)
 {
     const geodetic_site s = site_in_degrees(-3.4, 37.07, 2850);
-    const observer o{83.81 * degree, -5.375 * degree, frame::lsrk, &s};
-    const utc_instant start = utc({2027, 1, 15, 3, 0, 0});
-    const double length = 26 * 3600;
-    const utc_instant end = plus_seconds(start, length);
-    doppler_extremes e;
-    ASSERT_TRUE(doppler_over(o, start, end, e));
-    const doppler_extremes b = brute_force(o, start, length, 120);
-    EXPECT_NEAR(e.high.factor, b.high.factor, 3e-10);
-    EXPECT_NEAR(e.low.factor, b.low.factor, 3e-10);
-    EXPECT_GE(e.high.factor, b.high.factor - 1e-12);
-    EXPECT_LE(e.low.factor, b.low.factor + 1e-12);
-    EXPECT_NEAR(seconds_between(b.high_at, e.high_at), 0, 120);
-    EXPECT_NEAR(seconds_between(b.low_at, e.low_at), 0, 120);
-    doppler d;  // what is reported is the full evaluation at the instant reported
-    ASSERT_TRUE(doppler_at(o, e.high_at, d));
-    EXPECT_NEAR(d.factor, e.high.factor, 1e-13);
-    EXPECT_NEAR(d.velocity, e.high.velocity, 1e-7);
+    const struct {
+        observer o;
+        utc_fields start;
+        double length;  // seconds
+        double step;
+        bool one_peak;  // else the instants of the extremes may differ
+    } cases[] = {
+        {{83.81 * degree, -5.375 * degree, frame::lsrk, &s},
+         {2027, 1, 15, 3, 0, 0},
+         26 * 3600,
+         120,
+         true},
+        {{300 * degree, 50 * degree, frame::geo, &s},
+         {2016, 12, 30, 0, 0, 0},
+         3 * 86400,
+         120,
+         false},
+        {{100 * degree, 20 * degree, frame::lsrk, nullptr},
+         {2040, 3, 1, 0, 0, 0},
+         366 * 86400,
+         7200,
+         true},
+    };
+    for (const auto& c : cases) {
+        const utc_instant start = utc(c.start);
+        doppler_extremes e;
+        ASSERT_TRUE(doppler_over(c.o, start, plus_seconds(start, c.length), e));
+        const doppler_extremes b = brute_force(c.o, start, c.length, c.step);
+        EXPECT_NEAR(e.high.factor, b.high.factor, 3e-10) << c.start.year;
+        EXPECT_NEAR(e.low.factor, b.low.factor, 3e-10) << c.start.year;
+        EXPECT_GE(e.high.factor, b.high.factor - 1e-12) << c.start.year;
+        EXPECT_LE(e.low.factor, b.low.factor + 1e-12) << c.start.year;
+        if (c.one_peak) {
+            EXPECT_NEAR(seconds_between(b.high_at, e.high_at), 0, 20 * c.step) << c.start.year;
+            EXPECT_NEAR(seconds_between(b.low_at, e.low_at), 0, 20 * c.step) << c.start.year;
+        }
+        doppler d;  // what is reported is the full evaluation at the instant reported
+        ASSERT_TRUE(doppler_at(c.o, e.high_at, d));
+        EXPECT_NEAR(d.factor, e.high.factor, 1e-13);
+        EXPECT_NEAR(d.velocity, e.high.velocity, 1e-7);
+    }
 }
 
 // While a source rises the Doppler factor only falls: the extremes are the window's ends.
