@@ -63,8 +63,12 @@ void keep(const input_place& where, std::int64_t rest, std::int64_t low, std::in
     const kept_line l{rest, low, high, where.line, 0, 0, held};
     if (!keep_line(l, where.name, where.name_len)) {
         flush_rows();
-        char message[96];
-        std::snprintf(message, sizeof message, "more than %zu lines: --plan and --svg take at most %zu",
+        char message[128];
+        char place[48] = "";
+        if (where.line > 0)
+            std::snprintf(place, sizeof place, "line %ju: ", where.line);
+        std::snprintf(message, sizeof message,
+                      "%smore than %zu lines: --plan and --svg take at most %zu", place,
                       max_kept_lines, max_kept_lines);
         fail(program, message, status_trouble);
     }
@@ -123,7 +127,7 @@ void look_up(input_place where, const char* text, const char* end, bool cut)
     where.name_len = utf8_cut(rest, static_cast<std::size_t>(end - rest), name_max);
 
     const sky_range sky = sky_of(f);
-    const miss m{sky.low, sky.high, f.khz, sky_shifted(), !sky_shifted() && sky.low == 0,
+    const miss m{sky.low,   sky.high, f.khz, sky_shifted(), !sky_shifted() && sky.low == 0,
                  sky.beyond};
     bool held = false;
     if (!sky.beyond && sky.high >= band_low && sky.low <= band_high) {
@@ -169,8 +173,8 @@ void write_plan_rows(const plan& p)
         const kept_line& l = kept(i);
         const int s = plan_lines[i].setup;
         start_answer(l.low_khz, l.rest_khz);
-        write_row(s, shown_frequency(s, l.low_khz, l.high_khz), line_margin(*table, s, plan_lines[i]),
-                  kept_name(l), l.name_len);
+        write_row(s, shown_frequency(s, l.low_khz, l.high_khz),
+                  line_margin(*table, s, plan_lines[i]), kept_name(l), l.name_len);
         end_answer();
     }
     if (run->tsv)
@@ -216,7 +220,8 @@ void write_picture(const plan* p)
             drawn[pic.nsetups++] = s;
     }
     char title[160];
-    std::snprintf(title, sizeof title, "%s%d setup%s for %zu of %zu lines; in parentheses, each line's margin in MHz",
+    std::snprintf(title, sizeof title,
+                  "%s%d setup%s for %zu of %zu lines; in parentheses, each line's margin in MHz",
                   p != nullptr ? "A plan: " : "", pic.nsetups, pic.nsetups == 1 ? "" : "s",
                   n - static_cast<std::size_t>(pic.nmisses), n);
     pic.title = title;

@@ -14,9 +14,9 @@
 namespace {
 
 const settings* run = nullptr;
-bool exact = true;         // the radio definition in the observer's frame, worked out exactly
-double frame_ratio = 1;    // frequency in the frame over rest frequency
-double low_factor = 1;     // the Doppler factor, or its extremes over the window
+bool exact = true;       // the radio definition in the observer's frame, worked out exactly
+double frame_ratio = 1;  // frequency in the frame over rest frequency
+double low_factor = 1;   // the Doppler factor, or its extremes over the window
 double high_factor = 1;
 bool low_first = true;
 char comment[512];
@@ -85,7 +85,8 @@ void make_comment(double v_low, double v_high)
     const double lo = std::fabs(v_low) < 0.0005 ? 0.0 : v_low;
     const double hi = std::fabs(v_high) < 0.0005 ? 0.0 : v_high;
     if (run->at.window)
-        std::snprintf(comment, sizeof comment, "%s, source %s, %s UTC, %s: observer %.3f to %.3f km/s",
+        std::snprintf(comment, sizeof comment,
+                      "%s, source %s, %s UTC, %s: observer %.3f to %.3f km/s",
                       frame_word(run->velocity_frame), source_text, when, site, lo, hi);
     else
         std::snprintf(comment, sizeof comment, "%s, source %s, %s UTC, %s: observer %.3f km/s",

@@ -119,7 +119,8 @@ void put_axis(int y, std::int64_t first, std::int64_t last, const char* what, co
         const int x = band_left + band_width * k / 4;
         const std::int64_t value = first + (last - first) * k / 4;
         put("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"#333333\"/>\n", x, y, x, y + 4);
-        put("<text class=\"%s\" x=\"%d\" y=\"%d\" text-anchor=\"middle\" font-size=\"10\">%s</text>\n",
+        put("<text class=\"%s\" x=\"%d\" y=\"%d\" text-anchor=\"middle\" "
+            "font-size=\"10\">%s</text>\n",
             cls, x, y + 14, mhz(value).text);
     }
     put("<text x=\"%d\" y=\"%d\" text-anchor=\"end\" font-size=\"10\">%s</text>\n", band_left - 24,
@@ -158,7 +159,8 @@ int put_panel(const setup_table& t, int s, const svg_mark* marks, int n, int y)
             mhz(m.sky_khz).text, mhz(m.margin_khz).text, x.text, label_y + 3, x.text,
             top + 16 + band_h);
         put_name(m.name, m.name_len);
-        put(": %s MHz, margin %s MHz</title></line>\n", mhz(m.sky_khz).text, mhz(m.margin_khz).text);
+        put(": %s MHz, margin %s MHz</title></line>\n", mhz(m.sky_khz).text,
+            mhz(m.margin_khz).text);
         if (m.high_khz > m.low_khz) {
             const std::int64_t x1 = band_x(t, s, m.low_khz);
             const std::int64_t x2 = band_x(t, s, m.high_khz);
@@ -199,7 +201,8 @@ void write_svg(const setup_table& t, const svg_picture& p)
         m += n;
     }
     height += 30 + p.nmisses * 16;
-    put("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
+    put("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d "
+        "%d\" "
         "font-family=\"sans-serif\" font-size=\"12\">\n",
         picture_width, height, picture_width, height);
     put("<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\n", picture_width, height);

@@ -34,11 +34,28 @@ function unescape(s) {
     return s
 }
 function problem(text) { print "picture: " text > "/dev/stderr"; bad = 1 }
+# A name as the picture shows it, from the TSV form (\t, \r, \n and \\ for those bytes):
+# a backslash doubled and a control byte as a backslash and three octal digits.
+function shown(tsv,    i, c, s) {
+    s = ""
+    for (i = 1; i <= length(tsv); i++) {
+        c = substr(tsv, i, 1)
+        if (c == "\\") {
+            c = substr(tsv, ++i, 1)
+            c = c == "t" ? "\t" : c == "r" ? "\r" : c == "n" ? "\n" : c
+        }
+        if (c == "\\") s = s "\\\\"
+        else if (code[c] < 32 || code[c] == 127) s = s sprintf("\\%03o", code[c])
+        else s = s c
+    }
+    return s
+}
+BEGIN { for (i = 1; i < 256; i++) code[sprintf("%c", i)] = i }
 FNR == NR {
     if (FNR == 1) next
     rows++
     rf1[$2] = $3; rf2[$2] = $4
-    row[$2, $10] = $1 " " $8
+    row[$2, shown($10)] = $1 " " $8
     next
 }
 /class="panel"/ { setup = attr($0, "data-setup"); panels++ }

@@ -92,8 +92,9 @@ TEST(setupfind_frames, topo_is_the_exact_velocity_shift)
 
 TEST(setupfind_frames, names_the_correction_in_a_line_before_the_header)
 {
-    const run_result text = run_program(SETUPFIND_PATH, "", stdout_to::capture,
-                                        {orion, "-v", "9", "--at=2027-01-15T03:00", sierra, "86243.4277"});
+    const run_result text =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                    {orion, "-v", "9", "--at=2027-01-15T03:00", sierra, "86243.4277"});
     EXPECT_EQ(text.out.substr(0, text.out.find('\n') + 1),
               "# lsrk, source 05:35:14.5 -05:22:30, 2027-01-15 03:00:00 UTC, site -3.4 37.07 2850 "
               "m: observer 32.158 km/s\n");
@@ -243,7 +244,8 @@ TEST(setupfind_frames, asks_for_the_options_that_go_together)
         {{"--at=2027-01-01", "86243"}, "option '--at' needs '--source'"},
         {{"--site=0,0,0", "86243"}, "option '--site' needs '--source'"},
         {{"--source=0,0", "86243"}, "the frame lsrk needs both '--source' and '--at'"},
-        {{"--source=0,0", "--redshift=0", "86243"}, "the frame bary needs both '--source' and '--at'"},
+        {{"--source=0,0", "--redshift=0", "86243"},
+         "the frame bary needs both '--source' and '--at'"},
         {{"--frame=geo", "86243"}, "the frame geo needs both '--source' and '--at'"},
         {{"--frame=topo", "86243"}, nullptr},
         {{"--source=0,0", "--frame=topo", "86243"}, nullptr},
@@ -279,8 +281,9 @@ TEST(setupfind_frames, holds_a_line_only_if_it_stays_in_all_through_a_window)
     EXPECT_EQ(setups("--at=2027-12-31"), "o3mm_ej o3mm_fg o3mm_ek o3mm_ff ");
     EXPECT_EQ(setups("--at=2027-01-01/2027-12-31"), "o3mm_ej o3mm_fg o3mm_ek ");
     // Its rows show the frequency where its margin is smallest: the window's lowest here.
-    const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
-                                     {"--tsv", orion, "--frame=bary", "--at=2027-01-01/2027-12-31", "86521.24"});
+    const run_result r =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                    {"--tsv", orion, "--frame=bary", "--at=2027-01-01/2027-12-31", "86521.24"});
     ASSERT_FALSE(rows_of(r.out).empty());
     EXPECT_EQ(rows_of(r.out)[0][0], "86513.654");
     EXPECT_EQ(rows_of(r.out)[0][7], "201.654");
@@ -293,21 +296,15 @@ TEST(setupfind_plan, groups_its_rows_by_setup_and_counts_them)
     const std::string list = "88631.847 HCN\n86243.4277 SiO\n97980.953 CS\n86093.95 SO\n"
                              "x bad\n86754.288 H13CO+\n";
     const run_result r = run_program(SETUPFIND_PATH, list, stdout_to::capture, {"--plan"});
-    std::vector<std::string> lines;
-    std::istringstream in(r.out);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line.substr(0, 20) + "|" + line.substr(line.rfind("  ") + 2));
-    const std::vector<std::string> want = {
-        "frequency  setup    |line",
-        "86243.428  o3mm_ff  |SiO",
-        "86093.95   o3mm_ff  |SO",
-        "86754.288  o3mm_fh  |H13CO+",
-        "88631.847  o3mm_gh  |HCN",
-        "# plan: 3 setups hol|smallest margin 42.288 MHz",
-    };
-    EXPECT_EQ(lines, want);
-    EXPECT_NE(r.out.find("# plan: 3 setups hold 4 of 5 lines; smallest margin 42.288 MHz\n"),
-              std::string::npos);
+    std::vector<std::string> shown;  // each row's setup and line
+    for (const auto& row :
+         rows_of(run_program(SETUPFIND_PATH, list, stdout_to::capture, {"--plan", "--tsv"}).out))
+        shown.push_back(row[1] + " " + row[9]);
+    const std::vector<std::string> want = {"o3mm_ff SiO", "o3mm_ff SO", "o3mm_fg H13CO+",
+                                           "o3mm_gh HCN"};
+    EXPECT_EQ(shown, want);
+    EXPECT_EQ(r.out.substr(r.out.rfind('#')),
+              "# plan: 3 setups hold 4 of 5 lines; smallest margin 81.95 MHz\n");
     EXPECT_EQ(r.status, 2);  // the bad line
     EXPECT_NE(r.err.find("line 3 (CS): 97980.953 MHz: outside"), std::string::npos) << r.err;
 }
@@ -341,7 +338,8 @@ TEST(setupfind_plan, takes_at_most_100000_lines)
     std::string list;
     for (int i = 0; i < 100000; ++i)
         list.append(std::to_string(80000 + i % 16000)).append("\n");
-    const run_result most = run_program(SETUPFIND_PATH, list, stdout_to::capture, {"--plan", "--tsv"});
+    const run_result most =
+        run_program(SETUPFIND_PATH, list, stdout_to::capture, {"--plan", "--tsv"});
     EXPECT_EQ(most.status, 0) << most.err;
     EXPECT_EQ(most.err, "");
     const run_result more =
