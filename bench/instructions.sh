@@ -3,7 +3,8 @@
 # that write the same bytes without computing them: a C++ program with one std::cout.write,
 # and a C program that holds the same dialogue with stdio (each prompt written and flushed,
 # then a line read with fgets), parsing nothing. All built -O2 (g++ and gcc). Last, setupfind
-# looking up one frequency against setupgen's whole run: it builds the same catalogue.
+# looking up one frequency against setupgen's whole run: it builds the same catalogue; and
+# the same with the observer's motion worked out for a source, a time and a site.
 # Usage: bench/instructions.sh [build-dir]   (needs g++, gcc, cmake and valgrind)
 set -euo pipefail
 
@@ -87,3 +88,7 @@ setupfind=$(count "$build/setupfind/setupfind" "$work/empty" 86243)
 setupgen=$(count "$build/setupgen/setupgen" "$work/empty")
 awk -v a="$setupfind" -v b="$setupgen" 'BEGIN {
     printf "setupfind %9d instructions for one frequency; setupgen %9d, ratio %.3f\n", a, b, a / b }'
+framed=$(count "$build/setupfind/setupfind" "$work/empty" --source=05:35:14.5,-05:22:30 \
+        --velocity=9 --at=2027-01-15T03:00 --site=-3.4,37.07,2850 86243.4277)
+awk -v a="$framed" -v b="$setupgen" 'BEGIN {
+    printf "setupfind %9d instructions for one frequency in the LSRK frame; ratio %.3f\n", a, a / b }'

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times setupfind --tsv on a million random in-band frequencies piped in, written to
 # /dev/null, against mawk's `awk '{ print $1 / 1000 }'` on the same file: the best of 3 runs
-# of each, and their ratio.
+# of each, and their ratio; the same lookup in the LSRK frame of a source, a time and a site;
+# --plan on the first 100000 of them against their plain lookup; and what a year's observing
+# window adds to one instant.
 # Usage: bench/setupfind.sh [build-dir]   (needs g++, cmake and mawk)
 set -euo pipefail
 
@@ -25,12 +27,16 @@ mawk 'BEGIN {
     }
 }' >"$work/frequencies"
 
+head -n 100000 "$work/frequencies" >"$work/hundred_thousand"
+: >"$work/none"
+
 # The best wall-clock time in ns of 3 runs of a command, standard input from the file.
+input=frequencies
 best_of_3() {
     local best=0 start end
     for _ in 1 2 3; do
         start=$(date +%s%N)
-        "$@" <"$work/frequencies" >/dev/null 2>&1 || [ $? -eq 1 ]  # 1: some lie in a gap
+        "$@" <"$work/$input" >/dev/null 2>&1 || [ $? -eq 1 ]  # 1: some lie in a gap
         end=$(date +%s%N)
         if [ $best -eq 0 ] || [ $((end - start)) -lt $best ]; then
             best=$((end - start))
@@ -44,3 +50,24 @@ awk=$(best_of_3 mawk '{ print $1 / 1000 }')
 mawk -v a="$ours" -v b="$awk" 'BEGIN {
     printf "setupfind --tsv %.3f s, mawk %.3f s for 1000000 frequencies: ratio %.3f\n",
            a / 1e9, b / 1e9, a / b }'
+
+frame=(--source=05:35:14.5,-05:22:30 --velocity=9 --at=2027-01-15T03:00 --site=-3.4,37.07,2850)
+framed=$(best_of_3 "$build/setupfind/setupfind" --tsv "${frame[@]}")
+mawk -v a="$framed" -v b="$awk" 'BEGIN {
+    printf "setupfind --tsv in the LSRK frame %.3f s, mawk %.3f s: ratio %.3f\n",
+           a / 1e9, b / 1e9, a / b }'
+
+input=hundred_thousand
+plain=$(best_of_3 "$build/setupfind/setupfind" --tsv)
+planned=$(best_of_3 "$build/setupfind/setupfind" --tsv --plan)
+mawk -v a="$planned" -v b="$plain" 'BEGIN {
+    printf "setupfind --plan %.3f s, plain lookup %.3f s for 100000 frequencies: ratio %.3f\n",
+           a / 1e9, b / 1e9, a / b }'
+
+input=none
+instant=$(best_of_3 "$build/setupfind/setupfind" --tsv "${frame[@]}" 86243.4277)
+year=(--source=05:35:14.5,-05:22:30 --velocity=9 --at=2027-01-01/2028-01-01 --site=-3.4,37.07,2850)
+window=$(best_of_3 "$build/setupfind/setupfind" --tsv "${year[@]}" 86243.4277)
+mawk -v a="$window" -v b="$instant" 'BEGIN {
+    printf "a year window %.1f ms, one instant %.1f ms: the window adds %.1f ms\n",
+           a / 1e6, b / 1e6, (a - b) / 1e6 }'
