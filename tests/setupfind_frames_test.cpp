@@ -80,7 +80,9 @@ TEST(setupfind_frames, shifts_to_the_sky_frequency_of_an_observation)
 // The observer's own frame asks no correction: the exact radio arithmetic, byte for byte.
 TEST(setupfind_frames, topo_is_the_exact_velocity_shift)
 {
-    const std::vector<std::string> lookup = {"-v", "299.792458", "86324.5", "86239.5"};
+    // 90940.544 MHz at 1.23456789 km/s is 90940.1695 MHz less 1.8e-12 MHz, which rounds
+    // down; double precision would round it up.
+    const std::vector<std::string> lookup = {"-v", "1.23456789", "90940.544", "86239.5"};
     std::vector<std::string> topo = {orion, "--frame=topo", "--at=2027-01-15", sierra};
     topo.insert(topo.end(), lookup.begin(), lookup.end());
     const run_result exact = run_program(SETUPFIND_PATH, "", stdout_to::capture, lookup);
