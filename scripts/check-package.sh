@@ -72,6 +72,8 @@ version=$(sed -n 's/^project(orvatools VERSION \([0-9.]*\).*/\1/p' CMakeLists.tx
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || problem "package: no maintainer"
 dpkg-deb -f "$deb" Depends | grep -q 'libc6' || problem "package: no shared-library dependencies"
 ! dpkg-deb -f "$deb" Depends | grep -Eq 'lib(stdc|c)\+\+' || problem "package: depends on a C++ runtime"
+others=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | sed 's/^ *//; s/[ (].*//' | grep -Evx 'libc6|liberfa1' || true)
+[ -z "$others" ] || problem "package: depends on more than the C library and ERFA:" $others
 dpkg-deb -f "$deb" Package Version Maintainer Depends Description
 
 dpkg-deb -x "$deb" "$work/unpacked"

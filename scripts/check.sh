@@ -6,8 +6,9 @@
 # range against an exact reference (two minutes on two cores), the suite built by clang++
 # with LLVM's libc++, and last
 # the suite built by g++ -O3 -march=native, whose catalogue is compared byte for byte with
-# the other builds', then the suite cross-built for arm64, armhf, s390x and i386 and run
-# under qemu-user, each with its catalogue compared with the release build's.
+# the other builds', then the suite cross-built for arm64, armhf, s390x, i386, armel,
+# mips64el, mipsel and ppc64el and run under qemu-user, each with its catalogue compared
+# with the release build's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,6 +32,6 @@ cmake --workflow --preset fuzz
 cmake --workflow --preset exhaustive
 cmake --workflow --preset libcxx
 cmake --workflow --preset native
-for arch in arm64 armhf s390x i386; do
+for arch in arm64 armhf s390x i386 armel mips64el mipsel ppc64el; do
     cmake --workflow --preset cross-$arch
 done

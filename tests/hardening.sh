@@ -17,7 +17,8 @@ for program in "$@"; do
     header=$(readelf -hW "$program")
     dynamic=$(readelf -dW "$program")
     segments=$(readelf -lW "$program")
-    imports=$(readelf --dyn-syms -W "$program" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }')
+    # The name follows UND; ppc64el puts a [<localentry>: 8] column before it.
+    imports=$(readelf --dyn-syms -W "$program" | sed -n 's/.* UND \([^ @]*\).*/\1/p')
 
     grep -Eq 'Type: +DYN' <<<"$header" && grep -Eq '\(FLAGS_1\).*\bPIE\b' <<<"$dynamic" ||
         problem "not a position-independent executable"
