@@ -74,13 +74,11 @@ void keep(const input_place& where, std::int64_t rest, std::int64_t low, std::in
     }
 }
 
-// A frequency of 10^9 MHz or more: outside the band, unless a velocity near the speed of
-// light could bring it down into it, which is more than the exact arithmetic holds.
+// A frequency of 10^9 MHz or more: outside the band, unless a velocity or redshift near the
+// speed of light could bring it down into it, which is more than the arithmetic holds.
 void answer_too_large(const input_place& where)
 {
-    const double c = static_cast<double>(light_speed);
-    const double least = 1e9 * (c - static_cast<double>(run->velocity)) / c;  // MHz
-    if (sky_shifted() && least <= 2.0 * static_cast<double>(band_high) / 1000)
+    if (lowest_sky_mhz(1e9) <= 2.0 * static_cast<double>(band_high) / 1000)
         return bad_input(where, "frequency out of range");
     report_miss(where, miss{0, 0, 0, false, true, false}, *table, found, run->margin_khz);
 }

@@ -77,9 +77,9 @@ void make_comment(double v_low, double v_high)
     }
     char site[160] = "Earth's centre";
     if (run->has_site) {
-        std::memcpy(site, "site ", 5);
-        put_words(site + 5, sizeof site - 8, run->site_text);
-        std::memcpy(site + std::strlen(site), " m", 3);
+        char words[140];
+        put_words(words, sizeof words, run->site_text);
+        std::snprintf(site, sizeof site, "site %s m", words);
     }
     // A velocity of -0.0004 km/s is shown as 0.000, not -0.000.
     const double lo = std::fabs(v_low) < 0.0005 ? 0.0 : v_low;
@@ -153,6 +153,14 @@ sky_range sky_of(const frequency& f)
     if (!(high < 1e12))
         return {0, 0, true};
     return {to_khz(low), to_khz(high), false};
+}
+
+double lowest_sky_mhz(double rest_mhz)
+{
+    if (!exact)
+        return rest_mhz * frame_ratio * low_factor;
+    const double c = static_cast<double>(light_speed);
+    return run->has_velocity ? rest_mhz * (c - static_cast<double>(run->velocity)) / c : rest_mhz;
 }
 
 bool sky_shifted() { return run->has_velocity || run->has_redshift || corrected; }

@@ -20,6 +20,11 @@ void begin_sky_shift(const settings& s);
 
 sky_range sky_of(const frequency& f);
 
+// The lowest sky frequency in MHz that a line of rest frequency rest_mhz can take in this
+// run, roughly: for a rest frequency too large to hold in kHz, whether it could still come
+// into the band.
+double lowest_sky_mhz(double rest_mhz);
+
 // Whether a velocity, a redshift or a frame moves the sky frequency off the rest frequency.
 bool sky_shifted();
 

@@ -28,7 +28,7 @@ void flush_svg()
         flush_svg();
     va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(out + used, sizeof out - used, format, args);
+    const int n = vsnprintf(out + used, sizeof out - used, format, args);
     va_end(args);
     used += static_cast<std::size_t>(n);
 }
@@ -185,7 +185,7 @@ int put_panel(const setup_table& t, int s, const svg_mark* marks, int n, int y)
 std::int64_t band_x(const setup_table& t, int setup, std::int64_t khz)
 {
     // 720 px for 512 MHz: 9/64 of a hundredth of a pixel a kHz, rounded half up.
-    return band_left * 100 + ((khz - t.rf1[setup]) * 9 + 32) / 64;
+    return std::int64_t{band_left} * 100 + ((khz - t.rf1[setup]) * 9 + 32) / 64;
 }
 
 void write_svg(const setup_table& t, const svg_picture& p)

@@ -11,11 +11,11 @@
 char* put_mhz(char* p, std::int64_t khz);
 
 // Makes the cells that stay the same in every row and writes the header line, in text mode
-// after a line "# comment" if comment is not null. tsv: tab-separated values; otherwise
-// text, with every byte of a name that could act on a terminal escaped. flush_each: hand
-// the rows to the system after each answer (a terminal waits for them); otherwise they
-// leave in large writes.
-void begin_table(const setup_table& t, bool tsv, bool flush_each, const char* comment);
+// after a line "# comment" if comment is not null. tsv_rows: tab-separated values;
+// otherwise text, with every byte of a name that could act on a terminal escaped.
+// flush_after_each: hand the rows to the system after each answer (a terminal waits for
+// them); otherwise they leave in large writes.
+void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, const char* comment);
 
 // Writes a line "# text" in text mode; nothing in TSV.
 void write_comment(const char* text);

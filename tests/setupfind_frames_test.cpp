@@ -228,8 +228,9 @@ TEST(setupfind_frames, refuses_bad_observation_arguments)
         const std::string typed = c.arg.substr(c.arg.find('=') + 1);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "setupfind: " + option + " \"" + typed + "\": " + c.why +
-                             "\nTry 'setupfind --help' for more information.\n");
+        std::string want = "setupfind: ";
+        want.append(option).append(" \"").append(typed).append("\": ").append(c.why);
+        EXPECT_EQ(r.err, want + "\nTry 'setupfind --help' for more information.\n");
     }
 }
 
@@ -244,6 +245,7 @@ TEST(setupfind_frames, asks_for_the_options_that_go_together)
         {{"-v", "1", "--redshift=0.1", "86243"},
          "options '--redshift' and '--velocity' cannot be combined"},
         {{"--at=2027-01-01", "86243"}, "option '--at' needs '--source'"},
+        {{"--at=2027-01-01/2027-07-01", "--plan", "86243"}, "option '--at' needs '--source'"},
         {{"--site=0,0,0", "86243"}, "option '--site' needs '--source'"},
         {{"--source=0,0", "86243"}, "the frame lsrk needs both '--source' and '--at'"},
         {{"--source=0,0", "--redshift=0", "86243"},

@@ -300,6 +300,8 @@ TEST(setupfind, exits_like_grep)
         {{"-v", "-299792.457999999", "86243"}, "", 1},  // shifted to twice: out of the band
         {{"-v", "-299792.457999999", "100000000000"}, "", 1},
         {{"-v", "299792.457999999", "100000000000"}, "", 2},  // might come into the band
+        {{"--source=0,0", "--at=2027-01-01", "--redshift=10", "100000000000"}, "", 1},
+        {{"--source=0,0", "--at=2027-01-01", "--redshift=1e5", "100000000000"}, "", 2},
         {{"-v", "1km/s", "86243"}, "", 2},
     };
     for (const status_case& c : cases) {
