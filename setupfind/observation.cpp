@@ -420,16 +420,30 @@ const char* read_site(const char* text, geodetic_site& s)
     return nullptr;
 }
 
+namespace {
+
+constexpr struct {
+    const char* word;
+    frame value;
+} frames[] = {{"lsrk", frame::lsrk},
+              {"lsrd", frame::lsrd},
+              {"bary", frame::bary},
+              {"geo", frame::geo},
+              {"topo", frame::topo}};
+
+}  // namespace
+
+const char* frame_name(frame f)
+{
+    for (const auto& candidate : frames) {
+        if (candidate.value == f)
+            return candidate.word;
+    }
+    return "";
+}
+
 const char* read_frame(const char* text, frame& f)
 {
-    static constexpr struct {
-        const char* word;
-        frame value;
-    } frames[] = {{"lsrk", frame::lsrk},
-                  {"lsrd", frame::lsrd},
-                  {"bary", frame::bary},
-                  {"geo", frame::geo},
-                  {"topo", frame::topo}};
     const span s = trimmed(text);
     for (const auto& candidate : frames) {
         if (is_word(s, candidate.word)) {

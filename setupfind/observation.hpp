@@ -47,6 +47,9 @@ void utc_fields(utc_instant at, utc_time& t);
 // degrees; latitude -90 to 90 degrees; height above the WGS84 ellipsoid, -1000 to 100000 m.
 const char* read_site(const char* text, geodetic_site& s);
 
+// The word that names frame f: lsrk, lsrd, bary, geo or topo.
+const char* frame_name(frame f);
+
 // lsrk, lsrd, bary, geo or topo; radio, optical or relativistic (in any case).
 const char* read_frame(const char* text, frame& f);
 const char* read_convention(const char* text, convention& c);

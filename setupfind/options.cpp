@@ -134,23 +134,6 @@ void check_argument(const char* what, const char* arg, const char* why)
         bad_argument(what, arg, why);
 }
 
-const char* frame_name(frame f)
-{
-    switch (f) {
-    case frame::topo:
-        return "topo";
-    case frame::geo:
-        return "geo";
-    case frame::bary:
-        return "bary";
-    case frame::lsrk:
-        return "lsrk";
-    case frame::lsrd:
-        return "lsrd";
-    }
-    return "";
-}
-
 // The options that go only with others, and the frame a run takes when none is given:
 // the LSRK with a source, the barycentre for a redshift (by convention barycentric), and
 // the observer's own without a source.

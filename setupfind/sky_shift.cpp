@@ -47,23 +47,6 @@ void put_time(char* p, std::size_t room, const utc_time& t)
                   t.minute, t.second, t.fraction[0] != '\0' ? "." : "", t.fraction);
 }
 
-const char* frame_word(frame f)
-{
-    switch (f) {
-    case frame::topo:
-        return "topo";
-    case frame::geo:
-        return "geo";
-    case frame::bary:
-        return "bary";
-    case frame::lsrk:
-        return "lsrk";
-    case frame::lsrd:
-        return "lsrd";
-    }
-    return "";
-}
-
 void make_comment(double v_low, double v_high)
 {
     char source_text[160];
@@ -87,10 +70,10 @@ void make_comment(double v_low, double v_high)
     if (run->at.window)
         std::snprintf(comment, sizeof comment,
                       "%s, source %s, %s UTC, %s: observer %.3f to %.3f km/s",
-                      frame_word(run->velocity_frame), source_text, when, site, lo, hi);
+                      frame_name(run->velocity_frame), source_text, when, site, lo, hi);
     else
         std::snprintf(comment, sizeof comment, "%s, source %s, %s UTC, %s: observer %.3f km/s",
-                      frame_word(run->velocity_frame), source_text, when, site, lo);
+                      frame_name(run->velocity_frame), source_text, when, site, lo);
 }
 
 void work_out_motion()
