@@ -354,4 +354,24 @@ TEST(setupfind_plan, takes_at_most_100000_lines)
                         "most 100000\n");
 }
 
+// Without a plan the picture marks a line in every setup that holds it: 100000 lines make
+// more marks than lines, one for each row of the table.
+TEST(setupfind_plan, draws_a_mark_for_each_row_of_100000_lines)
+{
+    std::string list;
+    for (int i = 0; i < 100000; ++i)
+        list.append(std::to_string(80000 + i % 16000)).append("\n");
+    const run_result rows = run_program(SETUPFIND_PATH, list, stdout_to::capture, {"--tsv"});
+    const run_result svg = run_program(SETUPFIND_PATH, list, stdout_to::capture, {"--svg"});
+    EXPECT_EQ(svg.status, 0) << svg.err;
+    EXPECT_EQ(svg.err, "");
+    std::size_t marks = 0;
+    for (std::size_t at = svg.out.find("class=\"mark\""); at != std::string::npos;
+         at = svg.out.find("class=\"mark\"", at + 1))
+        ++marks;
+    EXPECT_EQ(marks, rows_of(rows.out).size());
+    EXPECT_GT(marks, 100000U);
+    EXPECT_TRUE(svg.out.ends_with("</svg>\n"));
+}
+
 }  // namespace
