@@ -77,11 +77,15 @@ void keep(const input_place& where, std::int64_t rest, std::int64_t low, std::in
 
 // A frequency of 10^9 MHz or more: outside the band, unless a velocity or redshift near the
 // speed of light could bring it down into it, which is more than the arithmetic holds.
+// A miss like any other, it counts among a plan's lines and a picture's misses, with no rest
+// frequency in kHz (-1).
 void answer_too_large(const input_place& where)
 {
     if (lowest_sky_mhz(1e9) <= 2.0 * static_cast<double>(band_high) / 1000)
         return bad_input(where, "frequency out of range");
     report_miss(where, miss{0, 0, 0, false, true, false}, *table, found, run->margin_khz);
+    if (keeps_lines())
+        keep(where, -1, 0, 0, false);
 }
 
 // Looks the frequency at text .. end up, with its name after it (a line), or nothing but

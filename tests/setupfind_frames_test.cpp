@@ -324,6 +324,9 @@ TEST(setupfind_plan, counts_empty_and_missed_lists)
         {"# nothing\n\n", "# plan: 0 setups hold 0 of 0 lines\n", 0},
         {"99000 a\n70000 b\n", "# plan: 0 setups hold 0 of 2 lines\n", 1},
         {"86243\n", "# plan: 1 setup holds 1 of 1 line; smallest margin 231 MHz\n", 0},
+        // A frequency too large to hold in kHz is a miss too, not a bad line.
+        {"99999999999999 big\n86243\n",
+         "# plan: 1 setup holds 1 of 2 lines; smallest margin 231 MHz\n", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
@@ -334,6 +337,17 @@ TEST(setupfind_plan, counts_empty_and_missed_lists)
             run_program(SETUPFIND_PATH, c.input, stdout_to::capture, {"--plan", "--tsv"});
         EXPECT_EQ(tsv.out.find('#'), std::string::npos);
     }
+}
+
+// The picture lists every miss, one too large to hold in kHz too.
+TEST(setupfind_plan, draws_every_miss)
+{
+    const run_result r = run_program(SETUPFIND_PATH, "99999999999999 big\n97981 CS\n86243 SiO\n",
+                                     stdout_to::capture, {"--svg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("2 setups for 1 of 3 lines"), std::string::npos);
+    EXPECT_NE(r.out.find(">big (rest 1000000000 MHz or more)</text>"), std::string::npos);
+    EXPECT_NE(r.out.find(">CS (rest 97981 MHz)</text>"), std::string::npos);
 }
 
 // A plan keeps its lines in memory, at most 100000 of them.
