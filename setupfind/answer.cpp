@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "frequency.hpp"
@@ -76,11 +77,15 @@ void keep(const input_place& where, std::int64_t rest, std::int64_t low, std::in
 
 // A frequency of 10^9 MHz or more: outside the band, unless a velocity or redshift near the
 // speed of light could bring it down into it, which is more than the arithmetic holds.
+// A miss like any other, it counts among a plan's lines and a picture's misses, with no rest
+// frequency in kHz (-1).
 void answer_too_large(const input_place& where)
 {
     if (lowest_sky_mhz(1e9) <= 2.0 * static_cast<double>(band_high) / 1000)
         return bad_input(where, "frequency out of range");
     report_miss(where, miss{0, 0, 0, false, true, false}, *table, found, run->margin_khz);
+    if (keeps_lines())
+        keep(where, -1, 0, 0, false);
 }
 
 // Looks the frequency at text .. end up, with its name after it (a line), or nothing but
@@ -160,7 +165,6 @@ void answer_line(const char* text, std::size_t len, bool cut)
 // Storage for a plan of every kept line.
 plan_line plan_lines[max_kept_lines];
 int order[max_kept_lines];
-svg_mark marks[max_kept_lines];
 svg_miss misses[max_kept_lines];
 int drawn[max_setups];
 
@@ -190,12 +194,32 @@ void write_plan_rows(const plan& p)
     write_comment(summary);
 }
 
+// Whether the picture marks kept line i in setup s: in the plan's setup that holds it best,
+// or without a plan in every setup that holds it with the margin asked.
+bool is_marked(const plan* p, int s, std::size_t i)
+{
+    if (!kept(i).held)
+        return false;
+    if (p != nullptr)
+        return plan_lines[i].setup == s;
+    return line_margin(*table, s, plan_lines[i]) >= run->margin_khz;
+}
+
 // The picture: each setup of the plan with the lines it holds best, or without a plan every
-// setup that holds a line with every line it holds.
+// setup that holds a line with every line it holds. Without a plan a line is marked in each
+// setup that holds it, so the marks are counted first.
 void write_picture(const plan* p)
 {
-    svg_picture pic{drawn, 0, marks, 0, misses, 0, "", nullptr};
     const std::size_t n = kept_count();
+    std::size_t count = 0;
+    for (int s = 0; s < table->n; ++s) {
+        for (std::size_t i = 0; i < n; ++i)
+            count += is_marked(p, s, i) ? 1 : 0;
+    }
+    auto* marks = static_cast<svg_mark*>(std::malloc((count > 0 ? count : 1) * sizeof(svg_mark)));
+    if (marks == nullptr)
+        fail(program, "out of memory for the picture", status_trouble);
+    svg_picture pic{drawn, 0, marks, 0, misses, 0, "", nullptr};
     for (std::size_t i = 0; i < n; ++i) {
         const kept_line& l = kept(i);
         if (!l.held)
@@ -204,11 +228,10 @@ void write_picture(const plan* p)
     for (int s = 0; s < table->n; ++s) {
         const int first = pic.nmarks;
         for (std::size_t i = 0; i < n; ++i) {
-            const kept_line& l = kept(i);
-            const bool in_plan = p != nullptr && plan_lines[i].setup == s;
-            const std::int64_t d = line_margin(*table, s, plan_lines[i]);
-            if (!l.held || (p != nullptr ? !in_plan : d < run->margin_khz))
+            if (!is_marked(p, s, i))
                 continue;
+            const kept_line& l = kept(i);
+            const std::int64_t d = line_margin(*table, s, plan_lines[i]);
             marks[pic.nmarks++] = {s,         shown_frequency(s, l.low_khz, l.high_khz),
                                    l.low_khz, l.high_khz,
                                    d,         kept_name(l),
@@ -225,6 +248,7 @@ void write_picture(const plan* p)
     pic.title = title;
     pic.caption = frame_comment();
     write_svg(*table, pic);
+    std::free(marks);
 }
 
 // Standard input, read in large blocks; a line's first line_kept bytes are kept.

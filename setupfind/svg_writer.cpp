@@ -226,7 +226,10 @@ void write_svg(const setup_table& t, const svg_picture& p)
     for (int i = 0; i < p.nmisses; ++i) {
         put("<text class=\"miss\" x=\"%d\" y=\"%d\">", band_left, y + 30 + i * 16);
         put_name(p.misses[i].name, p.misses[i].name_len);
-        put(" (rest %s MHz)</text>\n", mhz(p.misses[i].rest_khz).text);
+        if (p.misses[i].rest_khz < 0)
+            put(" (rest 1000000000 MHz or more)</text>\n");
+        else
+            put(" (rest %s MHz)</text>\n", mhz(p.misses[i].rest_khz).text);
     }
     put("</svg>\n");
     flush_svg();

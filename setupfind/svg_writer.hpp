@@ -19,7 +19,8 @@ struct svg_mark {
     std::size_t name_len;
 };
 
-// A line that no setup holds: its rest frequency and its name.
+// A line that no setup holds: its rest frequency (negative for one of 10^9 MHz or more,
+// too large to hold in kHz) and its name.
 struct svg_miss {
     std::int64_t rest_khz;
     const char* name;

@@ -324,6 +324,9 @@ TEST(setupfind_plan, counts_empty_and_missed_lists)
         {"# nothing\n\n", "# plan: 0 setups hold 0 of 0 lines\n", 0},
         {"99000 a\n70000 b\n", "# plan: 0 setups hold 0 of 2 lines\n", 1},
         {"86243\n", "# plan: 1 setup holds 1 of 1 line; smallest margin 231 MHz\n", 0},
+        // A frequency too large to hold in kHz is a miss too, not a bad line.
+        {"99999999999999 big\n86243\n",
+         "# plan: 1 setup holds 1 of 2 lines; smallest margin 231 MHz\n", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
@@ -334,6 +337,17 @@ TEST(setupfind_plan, counts_empty_and_missed_lists)
             run_program(SETUPFIND_PATH, c.input, stdout_to::capture, {"--plan", "--tsv"});
         EXPECT_EQ(tsv.out.find('#'), std::string::npos);
     }
+}
+
+// The picture lists every miss, one too large to hold in kHz too.
+TEST(setupfind_plan, draws_every_miss)
+{
+    const run_result r = run_program(SETUPFIND_PATH, "99999999999999 big\n97981 CS\n86243 SiO\n",
+                                     stdout_to::capture, {"--svg"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("2 setups for 1 of 3 lines"), std::string::npos);
+    EXPECT_NE(r.out.find(">big (rest 1000000000 MHz or more)</text>"), std::string::npos);
+    EXPECT_NE(r.out.find(">CS (rest 97981 MHz)</text>"), std::string::npos);
 }
 
 // A plan keeps its lines in memory, at most 100000 of them.
@@ -352,6 +366,26 @@ TEST(setupfind_plan, takes_at_most_100000_lines)
     EXPECT_EQ(more.out, header);
     EXPECT_EQ(more.err, "setupfind: line 100001: more than 100000 lines: --plan and --svg take at "
                         "most 100000\n");
+}
+
+// Without a plan the picture marks a line in every setup that holds it: 100000 lines make
+// more marks than lines, one for each row of the table.
+TEST(setupfind_plan, draws_a_mark_for_each_row_of_100000_lines)
+{
+    std::string list;
+    for (int i = 0; i < 100000; ++i)
+        list.append(std::to_string(80000 + i % 16000)).append("\n");
+    const run_result rows = run_program(SETUPFIND_PATH, list, stdout_to::capture, {"--tsv"});
+    const run_result svg = run_program(SETUPFIND_PATH, list, stdout_to::capture, {"--svg"});
+    EXPECT_EQ(svg.status, 0) << svg.err;
+    EXPECT_EQ(svg.err, "");
+    std::size_t marks = 0;
+    for (std::size_t at = svg.out.find("class=\"mark\""); at != std::string::npos;
+         at = svg.out.find("class=\"mark\"", at + 1))
+        ++marks;
+    EXPECT_EQ(marks, rows_of(rows.out).size());
+    EXPECT_GT(marks, 100000U);
+    EXPECT_TRUE(svg.out.ends_with("</svg>\n"));
 }
 
 }  // namespace
