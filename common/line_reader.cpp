@@ -13,6 +13,10 @@ std::size_t line_reader::move_line_to_front()
 {
     std::size_t left = filled_ - next_;
     if (left > keep_) {
+        // Bytes follow the last one dropped before, so a carriage return there ended nothing.
+        const char* first = block_ + next_ + keep_;
+        cr_dropped_ = cr_dropped_ || (dropped_ > 0 && last_dropped_ == '\r') ||
+                      std::memchr(first, '\r', left - keep_ - 1) != nullptr;
         dropped_ += left - keep_;
         last_dropped_ = block_[filled_ - 1];
         left = keep_;
@@ -53,7 +57,13 @@ void line_reader::take_line(input_line& line, std::size_t end)
     line.text = block_ + next_;
     line.cut = len > keep_;
     line.len = line.cut ? keep_ : len;
+    // Past the kept bytes: the dropped ones, then those held after them but the last.
+    bool cr = cr_dropped_ || (dropped_ > 0 && held > keep_ && last_dropped_ == '\r');
+    if (held > keep_ + 1)
+        cr = cr || std::memchr(block_ + next_ + keep_, '\r', held - keep_ - 1) != nullptr;
+    line.cr_past_kept = cr;
     dropped_ = 0;
+    cr_dropped_ = false;
 }
 
 line_status line_reader::read_line(input_line& line)
@@ -75,7 +85,7 @@ line_status line_reader::read_line(input_line& line)
             return line_status::read_error;
     }
     if (next_ == filled_ && dropped_ == 0) {
-        line = {block_ + next_, 0, false};
+        line = {block_ + next_, 0, false, false};
         return line_status::end_of_input;
     }
     take_line(line, filled_);

@@ -11,7 +11,8 @@ enum class line_status { line, end_of_input, read_error };
 struct input_line {
     const char* text;  // the line's first bytes, at most `keep`; valid until the next read
     std::size_t len;
-    bool cut;  // the line had more than `keep` bytes; only its start is in text
+    bool cut;           // the line had more than `keep` bytes; only its start is in text
+    bool cr_past_kept;  // a carriage return that does not end the line lies past text
 };
 
 // A line ends at a newline, or at the end of input if it has any byte. One carriage return
@@ -45,5 +46,7 @@ private:
     // last of them: the line's length and its last byte count them.
     std::size_t dropped_ = 0;
     char last_dropped_ = 0;
+    // A carriage return among the dropped bytes that is not the last byte seen of the line.
+    bool cr_dropped_ = false;
     bool ended_ = false;
 };

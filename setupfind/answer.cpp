@@ -147,7 +147,7 @@ void look_up(input_place where, const char* text, const char* end, bool cut)
 
 std::uintmax_t lines_read = 0;
 
-void answer_line(const char* text, std::size_t len, bool cut)
+void answer_line(const char* text, std::size_t len, bool cut, bool cr_past_kept)
 {
     ++lines_read;
     const char* end = text + len;
@@ -155,7 +155,7 @@ void answer_line(const char* text, std::size_t len, bool cut)
     if (p < end && *p == '#')
         return;
     const input_place where{lines_read, text, len, nullptr, 0};
-    if (std::memchr(text, '\r', len) != nullptr)
+    if (cr_past_kept || std::memchr(text, '\r', len) != nullptr)
         return bad_input(where, "carriage return inside the line");
     if (p == end && !cut)
         return;
@@ -242,9 +242,9 @@ void write_picture(const plan* p)
     }
     char title[160];
     std::snprintf(title, sizeof title,
-                  "%s%d setup%s for %zu of %zu lines; in parentheses, each line's margin in MHz",
+                  "%s%d setup%s for %zu of %zu line%s; in parentheses, each line's margin in MHz",
                   p != nullptr ? "A plan: " : "", pic.nsetups, pic.nsetups == 1 ? "" : "s",
-                  n - static_cast<std::size_t>(pic.nmisses), n);
+                  n - static_cast<std::size_t>(pic.nmisses), n, n == 1 ? "" : "s");
     pic.title = title;
     pic.caption = frame_comment();
     write_svg(*table, pic);
@@ -276,7 +276,7 @@ void answer_line_list()
     for (;;) {
         switch (list.read_line(l)) {
         case line_status::line:
-            answer_line(l.text, l.len, l.cut);
+            answer_line(l.text, l.len, l.cut, l.cr_past_kept);
             break;
         case line_status::end_of_input:
             return;

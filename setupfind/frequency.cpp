@@ -155,10 +155,14 @@ number_status read_frequency(const char* text, const char* end, frequency& f, co
 velocity_status read_velocity(const char* text, std::int64_t& v)
 {
     const char* p = text;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
     const char* end = p + std::strlen(p);
+    while (p < end && is_blank(*p))
+        ++p;
+    while (end > p && is_blank(end[-1]))
+        --end;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
     decimal d{};
     if (!read_decimal(p, end, d) || p != end)
         return velocity_status::bad_syntax;

@@ -31,8 +31,8 @@ inline constexpr std::int64_t light_speed = 299792458000000;
 enum class velocity_status { ok, bad_syntax, too_fast };
 
 // Reads a radial velocity in km/s from a NUL-terminated text: an optional sign, then digits
-// with an optional point. v is in units of 10^-9 km/s, the digits beyond cut off.
-// too_fast: at or beyond the speed of light either way.
+// with an optional point, blanks around them allowed. v is in units of 10^-9 km/s, the digits
+// beyond cut off. too_fast: at or beyond the speed of light either way.
 velocity_status read_velocity(const char* text, std::int64_t& v);
 
 // The sky frequency in kHz, rounded once (exact ties to even), of a line at rest frequency

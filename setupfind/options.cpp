@@ -75,14 +75,25 @@ const char usage[] =
     bad_usage(message);
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// A margin is written as a frequency, with blanks around it allowed.
 std::int64_t read_margin(const char* arg)
 {
+    const char* begin = arg;
     const char* end = arg + std::strlen(arg);
+    while (begin < end && is_blank(*begin))
+        ++begin;
+    while (end > begin && is_blank(end[-1]))
+        --end;
     frequency f;
     const char* rest = nullptr;
     const char* unit = nullptr;
     const char* unit_end = nullptr;
-    if (read_frequency(arg, end, f, rest, unit, unit_end) != number_status::ok || rest != end)
+    const number_status status = read_frequency(begin, end, f, rest, unit, unit_end);
+    if (status == number_status::too_large && rest == end)
+        bad_argument("margin", arg, "frequency out of range");
+    if (status != number_status::ok || rest != end)
         bad_argument("margin", arg, "not a frequency");
     return f.khz;
 }

@@ -19,15 +19,17 @@ double frame_ratio = 1;  // frequency in the frame over rest frequency
 double low_factor = 1;   // the Doppler factor, or its extremes over the window
 double high_factor = 1;
 bool low_first = true;
-char comment[512];
+char comment[1024];
 bool corrected = false;
 
-// Text as typed with each run of commas and blanks made one blank.
+// Text as typed with each run of commas and blanks made one blank, into room bytes; a text
+// too long for them is cut and ends in "...", so that the cut shows.
 void put_words(char* p, std::size_t room, const char* text)
 {
     std::size_t n = 0;
     bool gap = false;
-    for (const char* t = text; *t != '\0' && n + 2 < room; ++t) {
+    const char* t = text;
+    for (; *t != '\0' && n + 5 < room; ++t) {
         const bool separator = *t == ',' || *t == ' ' || *t == '\t';
         if (separator) {
             gap = n > 0;
@@ -37,6 +39,10 @@ void put_words(char* p, std::size_t room, const char* text)
             p[n++] = ' ';
         gap = false;
         p[n++] = *t;
+    }
+    if (*t != '\0') {
+        std::memcpy(p + n, "...", 3);
+        n += 3;
     }
     p[n] = '\0';
 }
@@ -49,7 +55,7 @@ void put_time(char* p, std::size_t room, const utc_time& t)
 
 void make_comment(double v_low, double v_high)
 {
-    char source_text[160];
+    char source_text[256];
     put_words(source_text, sizeof source_text, run->where_from.text);
     char when[128];
     put_time(when, sizeof when, run->at.start);
@@ -58,9 +64,9 @@ void make_comment(double v_low, double v_high)
         std::memcpy(when + n, " to ", 5);
         put_time(when + n + 4, sizeof when - n - 4, run->at.end);
     }
-    char site[160] = "Earth's centre";
+    char site[256] = "Earth's centre";
     if (run->has_site) {
-        char words[140];
+        char words[240];
         put_words(words, sizeof words, run->site_text);
         std::snprintf(site, sizeof site, "site %s m", words);
     }

@@ -51,7 +51,8 @@ std::string next(line_reader& in, const std::vector<char>& block)
         // The reader has no memory of its own: the text lies in the block.
         EXPECT_TRUE(line.text >= block.data() &&
                     line.text + line.len <= block.data() + block.size());
-        return (line.cut ? "cut: " : "line: ") + std::string(line.text, line.len);
+        return std::string(line.cut ? "cut" : "line") + (line.cr_past_kept ? " cr: " : ": ") +
+               std::string(line.text, line.len);
     case line_status::end_of_input:
         return "end";
     case line_status::read_error:
@@ -84,7 +85,10 @@ std::string expected(std::string text, std::size_t keep)
 {
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
-    return text.size() > keep ? "cut: " + text.substr(0, keep) : "line: " + text;
+    const bool cr = text.size() > keep && text.find('\r', keep) != std::string::npos;
+    const std::string kind =
+        std::string(text.size() > keep ? "cut" : "line") + (cr ? " cr: " : ": ");
+    return kind + text.substr(0, keep);
 }
 
 // The lines read from a first line of start - 1 blanks (none if start is 0), then line and
@@ -126,6 +130,7 @@ TEST(line_reader, reads_each_line_wherever_it_falls_against_the_block)
         "1234567890123456",     // as long as the block
         "1.5\r",                // with CR LF, one of two carriage returns stays
         std::string(40, '7'),   // longer than two blocks
+        std::string(19, '7') + "\r" + std::string(20, '7'),  // a carriage return in between
     };
     const struct {
         const char* name;
@@ -166,6 +171,10 @@ TEST(line_reader, drops_one_carriage_return_before_the_end)
         {"\r1.\r5\r\n", {"line: \r1.\r5", "end", "end"}},
         {"12345\r\n123456\r\n1234\r5\n",
          {"line: 12345", "cut: 12345", "cut: 1234\r", "end", "end"}},
+        {"1234567\r9\n1234567\r\r\n", {"cut cr: 12345", "cut cr: 12345", "end", "end"}},
+        {"123456789012345678\r0\n2.5", {"cut cr: 12345", "line: 2.5", "end", "end"}},
+        {"12345678901234567\r\r\n2.5", {"cut cr: 12345", "line: 2.5", "end", "end"}},
+        {"123456789012345678\r\n2.5", {"cut: 12345", "line: 2.5", "end", "end"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.text)));

@@ -106,6 +106,11 @@ TEST(setupfind_frames, names_the_correction_in_a_line_before_the_header)
     EXPECT_EQ(centre.out.substr(0, centre.out.find('\n') + 1),
               "# bary, source 05h35m14.5s -05d22m30s, 2027-01-01 00:00:00 to 2027-12-31 00:00:00 "
               "UTC, Earth's centre: observer -25.987 to 26.286 km/s\n");
+    // A site typed too long to show whole is shown cut, and says so.
+    const run_result cut = run_program(
+        SETUPFIND_PATH, "", stdout_to::capture,
+        {orion, "--at=2027-01-15", "--site=" + std::string(300, '0') + "1,0,0", "86243"});
+    EXPECT_NE(cut.out.find("0... m: observer "), std::string::npos) << cut.out;
     const run_result tsv = run_program(SETUPFIND_PATH, "", stdout_to::capture,
                                        {"--tsv", orion, "--at=2027-01-15", "86243.4277"});
     EXPECT_EQ(tsv.out.substr(0, header.size()), header);

@@ -294,6 +294,10 @@ TEST(setupfind, exits_like_grep)
         {{"-v", "-299792.458", "86243"}, "", 2},
         {{"-m", "81 x", "86243"}, "", 2},
         {{"-m", "81MHz", "86243"}, "", 0},
+        {{"-m", " 81 MHz ", "86243"}, "", 0},
+        {{"-m", "1000000000", "86243"}, "", 2},
+        {{"-v", " -1.5 ", "86243"}, "", 0},
+        {{"-v", "- 1.5", "86243"}, "", 2},
         {{"-"}, "86243\n", 0},
         {{"86243", "-", "79705"}, "79712\n", 1},
         {{"-", "-"}, "x\n", 2},
@@ -405,6 +409,7 @@ TEST(setupfind, names_every_line_it_cannot_answer)
         {"86243 SiO\r88631 HCN\r89188 HCO+\r", "carriage return inside the line"},
         {"86243 SiO\r\r", "carriage return inside the line"},
         {"\r\r", "carriage return inside the line"},
+        {"86243 name" + std::string(5000, 'x') + "\rmore", "carriage return inside the line"},
         {"x", "not a frequency"},
     };
     for (const auto& c : cases) {
