@@ -271,7 +271,15 @@ void choose_setups(const line_order& w, const run* r, plan& p)
     p.n = 0;
     for (int s = best_holding(w, r, chain, next_wanted(w, 0)); s >= 0; s = then[s])
         p.setup[p.n++] = s;
-    std::sort(p.setup, p.setup + p.n);
+    // In catalogue order; a plan has few setups. (std::sort on int would, with LLVM's libc++,
+    // call into that library's compiled code, which setupfind does without.)
+    for (int i = 1; i < p.n; ++i) {
+        const int s = p.setup[i];
+        int j = i;
+        for (; j > 0 && p.setup[j - 1] > s; --j)
+            p.setup[j] = p.setup[j - 1];
+        p.setup[j] = s;
+    }
 }
 
 // Sets each line's setup to the plan's setup that holds it best, or -1 for a line not wanted,
