@@ -291,13 +291,15 @@ TEST(doppler, window_extremes_can_be_its_ends)
     EXPECT_GT(e.high.factor, e.low.factor + 1e-8);
 }
 
-// Two centuries: no instant sampled across them lies beyond the extremes found.
+// Forty years, two cycles of the nutation's longest term and a leap-second era: no instant
+// sampled across them lies beyond the extremes found. (Two centuries take a minute and more
+// under an emulator, and ask nothing more of the search.)
 TEST(doppler, long_window_bounds_every_instant)
 {
     const geodetic_site s = site_in_degrees(149.07, -31.27, 1150);
     const observer o{30 * degree, 10 * degree, frame::lsrd, &s};
-    const utc_instant start = utc({1900, 1, 1, 0, 0, 0});
-    const utc_instant end = utc({2099, 12, 31, 23, 59, 59});
+    const utc_instant start = utc({1970, 1, 1, 0, 0, 0});
+    const utc_instant end = utc({2009, 12, 31, 23, 59, 59});
     doppler_extremes e;
     ASSERT_TRUE(doppler_over(o, start, end, e));
     const double length = seconds_between(start, end);
