@@ -26,15 +26,6 @@ const settings* run = nullptr;
 const setup_table* table = nullptr;
 coverage found;
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-const char* skip_blanks(const char* p, const char* end)
-{
-    while (p < end && is_blank(*p))
-        ++p;
-    return p;
-}
-
 bool keeps_lines() { return run->plan || run->svg; }
 
 // The frequency a row in setup s shows for a line whose sky range is low .. high: the one

@@ -9,7 +9,6 @@
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Whether the word [w, e) is the lowercase text s in any case.
@@ -120,8 +119,7 @@ number_status read_frequency(const char* text, const char* end, frequency& f, co
     if (!read_decimal(p, end, d))
         return number_status::bad_syntax;
     const char* after = p;
-    while (p < end && is_blank(*p))
-        ++p;
+    p = skip_blanks(p, end);
     const char* w = p;
     while (p < end && !is_blank(*p))
         ++p;
@@ -156,10 +154,7 @@ velocity_status read_velocity(const char* text, std::int64_t& v)
 {
     const char* p = text;
     const char* end = p + std::strlen(p);
-    while (p < end && is_blank(*p))
-        ++p;
-    while (end > p && is_blank(end[-1]))
-        --end;
+    trim_blanks(p, end);
     const bool negative = p < end && *p == '-';
     if (p < end && (*p == '-' || *p == '+'))
         ++p;

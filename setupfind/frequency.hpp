@@ -3,6 +3,25 @@
 
 #include <cstdint>
 
+// The blanks of a frequency's text: spaces and tabs.
+inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// p moved past the blanks at it, up to end.
+inline const char* skip_blanks(const char* p, const char* end)
+{
+    while (p < end && is_blank(*p))
+        ++p;
+    return p;
+}
+
+// begin .. end without the blanks at either end.
+inline void trim_blanks(const char*& begin, const char*& end)
+{
+    begin = skip_blanks(begin, end);
+    while (end > begin && is_blank(end[-1]))
+        --end;
+}
+
 enum class number_status {
     ok,
     bad_syntax,    // not digits with an optional point, or followed by something else

@@ -75,17 +75,12 @@ const char usage[] =
     bad_usage(message);
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
 // A margin is written as a frequency, with blanks around it allowed.
 std::int64_t read_margin(const char* arg)
 {
     const char* begin = arg;
     const char* end = arg + std::strlen(arg);
-    while (begin < end && is_blank(*begin))
-        ++begin;
-    while (end > begin && is_blank(end[-1]))
-        --end;
+    trim_blanks(begin, end);
     frequency f;
     const char* rest = nullptr;
     const char* unit = nullptr;
