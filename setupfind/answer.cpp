@@ -41,7 +41,7 @@ std::int64_t shown_frequency(int s, std::int64_t low, std::int64_t high)
 
 void write_rows(const input_place& where, std::int64_t rest, std::int64_t low, std::int64_t high)
 {
-    start_answer(low, rest);
+    start_answer(rest);
     for (int i = 0; i < found.hits; ++i) {
         const int s = found.hit[i];
         write_row(s, shown_frequency(s, low, high), found.distance[i], where.name, where.name_len);
@@ -165,7 +165,7 @@ void write_plan_rows(const plan& p)
         const auto i = static_cast<std::size_t>(order[k]);
         const kept_line& l = kept(i);
         const int s = plan_lines[i].setup;
-        start_answer(l.low_khz, l.rest_khz);
+        start_answer(l.rest_khz);
         write_row(s, shown_frequency(s, l.low_khz, l.high_khz),
                   line_margin(*table, s, plan_lines[i]), kept_name(l), l.name_len);
         end_answer();

@@ -226,9 +226,8 @@ void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, con
     write_header();
 }
 
-void start_answer(std::int64_t sky_khz, std::int64_t rest_khz)
+void start_answer(std::int64_t rest_khz)
 {
-    make_frequency_cell(sky_khz);
     rest_len = static_cast<std::size_t>(put_mhz_cell(rest_cell, rest_khz, col_rest) - rest_cell);
 }
 

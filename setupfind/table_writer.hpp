@@ -20,11 +20,11 @@ void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, con
 // Writes a line "# text" in text mode; nothing in TSV.
 void write_comment(const char* text);
 
-// The frequency that rows come for next: its sky frequency in kHz and its rest frequency.
-void start_answer(std::int64_t sky_khz, std::int64_t rest_khz);
+// The line that rows come for next, by its rest frequency in kHz.
+void start_answer(std::int64_t rest_khz);
 
-// One row for the frequency of start_answer: in setup s of the table, at margin d, with the
-// line's name (any bytes; cut by the caller).
+// One row for the line of start_answer: in setup s of the table, at sky frequency sky_khz
+// and margin d, with the line's name (any bytes; cut by the caller).
 void write_row(int s, std::int64_t sky_khz, std::int64_t d, const char* name, std::size_t n);
 
 // Ends one answer: with flush_each, its rows leave now.
