@@ -52,7 +52,7 @@ void write_rows(const input_place& where, std::int64_t rest, std::int64_t low, s
 void keep(const input_place& where, std::int64_t rest, std::int64_t low, std::int64_t high,
           bool held)
 {
-    const kept_line l{rest, low, high, where.line, 0, 0, held};
+    const kept_line l{rest, low, high, 0, 0, held};
     if (!keep_line(l, where.name, where.name_len)) {
         flush_rows();
         char message[128];

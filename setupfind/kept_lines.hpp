@@ -11,7 +11,6 @@ struct kept_line {
     std::int64_t rest_khz;
     std::int64_t low_khz;  // the sky frequency, or its lowest and highest over a window
     std::int64_t high_khz;
-    std::uintmax_t line;    // its line in the list, or 0 for an operand
     std::uint32_t name_at;  // its name, in the pool of names
     std::uint32_t name_len;
     bool held;  // some setup holds it
