@@ -88,10 +88,17 @@ constexpr int label_row = 14;
 constexpr int max_label_rows = 6;
 constexpr int picture_width = band_left + band_width + 100;
 
-// The rows that the labels of a panel's marks take, each placed in the first row where it
-// does not run into the label before it; returns how many rows are used.
-int place_labels(const setup_table& t, const svg_mark* marks, int n, int* row)
+// The row of each of a panel's first labelled_max labels; the labels after them share the
+// last row used.
+constexpr int labelled_max = 1024;
+int label_row_of[labelled_max];
+
+// Places the labels of a panel's marks in label_row_of, each in the first row where it does
+// not run into the label before it; returns how many rows are used.
+int place_labels(const setup_table& t, const svg_mark* marks, int n)
 {
+    if (n > labelled_max)
+        n = labelled_max;
     std::int64_t row_end[max_label_rows];
     int rows = 0;
     for (int i = 0; i < n; ++i) {
@@ -106,7 +113,7 @@ int place_labels(const setup_table& t, const svg_mark* marks, int n, int* row)
         if (r == rows)
             ++rows;
         row_end[r] = end;
-        row[i] = r;
+        label_row_of[i] = r;
     }
     return rows;
 }
@@ -131,8 +138,7 @@ void put_axis(int y, std::int64_t first, std::int64_t last, const char* what, co
 // Returns the y after it.
 int put_panel(const setup_table& t, int s, const svg_mark* marks, int n, int y)
 {
-    static int row[max_setups * 1024];
-    const int rows = place_labels(t, marks, n < 1024 ? n : 1024, row);
+    const int rows = place_labels(t, marks, n);
     std::int64_t smallest = -1;
     for (int i = 0; i < n; ++i)
         smallest = smallest < 0 || marks[i].margin_khz < smallest ? marks[i].margin_khz : smallest;
@@ -153,7 +159,8 @@ int put_panel(const setup_table& t, int s, const svg_mark* marks, int n, int y)
     for (int i = 0; i < n; ++i) {
         const svg_mark& m = marks[i];
         const hundredths x = fixed2(band_x(t, s, m.sky_khz));
-        const int label_y = labels + (i < 1024 ? row[i] : rows - 1) * label_row + 11;
+        const int label_y =
+            labels + (i < labelled_max ? label_row_of[i] : rows - 1) * label_row + 11;
         put("<line class=\"mark\" data-frequency=\"%s\" data-margin=\"%s\" x1=\"%s\" y1=\"%d\" "
             "x2=\"%s\" y2=\"%d\" stroke=\"#c0392b\" stroke-width=\"1.5\"><title>",
             mhz(m.sky_khz).text, mhz(m.margin_khz).text, x.text, label_y + 3, x.text,
@@ -190,14 +197,16 @@ std::int64_t band_x(const setup_table& t, int setup, std::int64_t khz)
 
 void write_svg(const setup_table& t, const svg_picture& p)
 {
-    // The height: the title, each panel with its label rows, and the list of misses.
+    // How many marks each panel has, and the height: the title, each panel with its label
+    // rows, and the list of misses.
+    int panel_marks[max_setups];
     int height = title_height;
     for (int i = 0, m = 0; i < p.nsetups; ++i) {
         int n = 0;
         while (m + n < p.nmarks && p.marks[m + n].setup == p.setups[i])
             ++n;
-        static int row[max_setups * 1024];
-        height += panel_height + place_labels(t, p.marks + m, n < 1024 ? n : 1024, row) * label_row;
+        panel_marks[i] = n;
+        height += panel_height + place_labels(t, p.marks + m, n) * label_row;
         m += n;
     }
     height += 30 + p.nmisses * 16;
@@ -214,13 +223,8 @@ void write_svg(const setup_table& t, const svg_picture& p)
         put_name(p.caption, std::strlen(p.caption));
     put("</text>\n");
     int y = title_height;
-    for (int i = 0, m = 0; i < p.nsetups; ++i) {
-        int n = 0;
-        while (m + n < p.nmarks && p.marks[m + n].setup == p.setups[i])
-            ++n;
-        y = put_panel(t, p.setups[i], p.marks + m, n, y);
-        m += n;
-    }
+    for (int i = 0, m = 0; i < p.nsetups; m += panel_marks[i++])
+        y = put_panel(t, p.setups[i], p.marks + m, panel_marks[i], y);
     put("<text x=\"%d\" y=\"%d\" font-weight=\"bold\">%s</text>\n", band_left, y + 14,
         p.nmisses == 0 ? "Every line is held." : "Held by no setup:");
     for (int i = 0; i < p.nmisses; ++i) {
