@@ -165,7 +165,9 @@ void check_companions(settings& s)
     }
 }
 
-void read_options_into(int argc, char** argv, settings& s)
+}  // namespace
+
+void read_options(int argc, char** argv, settings& s)
 {
     // Values from 256 up are long options without a short form.
     enum {
@@ -263,7 +265,3 @@ void read_options_into(int argc, char** argv, settings& s)
         }
     }
 }
-
-}  // namespace
-
-void read_options(int argc, char** argv, settings& s) { read_options_into(argc, argv, s); }
