@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cells.hpp"
 #include "frequency.hpp"
 #include "output.hpp"
-#include "report.hpp"
 
 namespace {
 

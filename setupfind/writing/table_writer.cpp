@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "cells.hpp"
 #include "output.hpp"
-#include "report.hpp"
 
 namespace {
 
@@ -17,32 +17,6 @@ char out[1 << 16];
 std::size_t used = 0;
 // Room a row needs at most: its cells, and a name of name_max bytes escaped four to a byte.
 constexpr std::size_t row_max = 256 + 4 * name_max;
-
-// The text of each fraction of a MHz in kHz, 1 to 999: a point and up to three digits, no
-// trailing zero (".5" for 500), padded to four bytes so that it is copied in one go.
-struct fraction_table {
-    char text[1000][4];
-    unsigned char len[1000];
-};
-
-constexpr fraction_table make_fractions()
-{
-    fraction_table t{};
-    for (int k = 1; k < 1000; ++k) {
-        char* f = t.text[k];
-        f[0] = '.';
-        f[1] = static_cast<char>('0' + k / 100);
-        f[2] = static_cast<char>('0' + k / 10 % 10);
-        f[3] = static_cast<char>('0' + k % 10);
-        int len = 4;
-        while (f[len - 1] == '0')
-            --len;
-        t.len[k] = static_cast<unsigned char>(len);
-    }
-    return t;
-}
-
-constexpr fraction_table fraction = make_fractions();
 
 char* put_text(char* p, const char* text, std::size_t n)
 {
@@ -91,8 +65,10 @@ char* put_mhz_cell(char* p, std::int64_t khz, int c)
         p = put_blanks(p, 2);
     char digits[24];
     const std::size_t n = static_cast<std::size_t>(put_mhz(digits, khz) - digits);
-    const auto frac = static_cast<std::size_t>(fraction.len[khz % 1000]);  // 0 when whole
-    const std::size_t whole = n - frac;
+    const void* point = std::memchr(digits, '.', n);
+    const std::size_t whole =
+        point == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(point) - digits);
+    const std::size_t frac = n - whole;  // 0 when whole
     const std::size_t room = static_cast<std::size_t>(width[c]) -
                              (whole_column(c) ? 0 : static_cast<std::size_t>(fraction_width));
     if (whole < room)
@@ -185,22 +161,6 @@ char* put_tsv_name(char* p, const char* name, std::size_t n)
 }
 
 }  // namespace
-
-char* put_mhz(char* p, std::int64_t khz)
-{
-    std::int64_t whole = khz / 1000;
-    const auto frac = static_cast<int>(khz % 1000);
-    int n = 1;
-    for (std::int64_t t = whole; t >= 10; t /= 10)
-        ++n;
-    for (int i = n - 1; i >= 0; --i) {
-        p[i] = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    }
-    p += n;
-    std::memcpy(p, fraction.text[frac], 4);
-    return p + fraction.len[frac];
-}
 
 void write_comment(const char* text)
 {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cells.hpp"
 #include "output.hpp"
-#include "report.hpp"
 #include "table_writer.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "report.hpp"
+#include "cells.hpp"
 
 namespace {
 

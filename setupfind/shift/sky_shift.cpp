@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cells.hpp"
 #include "output.hpp"
-#include "report.hpp"
 
 namespace {
 

@@ -30,22 +30,6 @@ void put_place(char* p, std::size_t room, const input_place& where)
 
 }  // namespace
 
-void quote(char* q, const char* text, std::size_t n, char mark, bool marks)
-{
-    if (marks)
-        *q++ = mark;
-    for (std::size_t i = 0; i < n && i < quote_max; ++i)
-        q = put_escaped(q, text[i], mark);
-    if (marks)
-        *q++ = mark;
-    if (n > quote_max) {
-        *q++ = '.';
-        *q++ = '.';
-        *q++ = '.';
-    }
-    *q = '\0';
-}
-
 void say(const char* message)
 {
     flush_rows();

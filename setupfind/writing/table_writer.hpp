@@ -6,10 +6,6 @@
 
 #include "lookup.hpp"
 
-// Writes khz (not negative) as MHz: plain decimal with at most 3 decimals and no trailing
-// zeros. Returns the end of what it wrote (at most 24 bytes).
-char* put_mhz(char* p, std::int64_t khz);
-
 // Makes the cells that stay the same in every row and writes the header line, in text mode
 // after a line "# comment" if comment is not null. tsv_rows: tab-separated values;
 // otherwise text, with every byte of a name that could act on a terminal escaped.

@@ -4,20 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cells.hpp"
 #include "lookup.hpp"
-
-inline constexpr char program[] = "setupfind";
-inline constexpr int status_missed = 1;       // some frequency has no row
-inline constexpr int status_trouble = 2;      // bad input, or a read or write error
-inline constexpr std::size_t name_max = 256;  // bytes of a line's name that are kept
-inline constexpr std::size_t quote_max = 64;  // bytes of an offending text that are quoted
-// Room for a quoted text: every byte escaped to four, the marks and "...".
-inline constexpr std::size_t quoted_max = 4 * quote_max + 8;
-
-// Writes text between quote marks into q, cut after quote_max bytes with "..." after the
-// closing mark, every byte that could act on a terminal escaped. Without marks, the text
-// is escaped the same way but stands bare (a line's name in parentheses).
-void quote(char* q, const char* text, std::size_t n, char mark = '"', bool marks = true);
 
 // Writes "setupfind: message" on standard error, after the rows before it, so that the two
 // keep their order when they go to one file.
