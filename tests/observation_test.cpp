@@ -83,6 +83,7 @@ void expect_fields(const utc_time& t, const time_case& c)
 TEST(observation, time)
 {
     const char* leap = "seconds must be below 60 except in a leap second";
+    const char* not_utc = "only UTC: give the time with Z, +00:00 or no zone";
     const time_case cases[] = {
         {"2027-01-15T03:00:00", nullptr, {2027, 1, 15, 3, 0, 0}, ""},
         {"2027-01-15", nullptr, {2027, 1, 15, 0, 0, 0}, ""},
@@ -109,11 +110,28 @@ TEST(observation, time)
         {"2027-01-15T23:59:60", leap, {}, ""},
         {"2016-12-31T12:00:60", leap, {}, ""},
         {"1950-12-31T23:59:60", leap, {}, ""},
+        // The other forms of ISO 8601 with one meaning: a t or a blank for the T, a z or a
+        // zero offset for the Z, a decimal comma.
+        {"2027-01-15 03:00", nullptr, {2027, 1, 15, 3, 0, 0}, ""},
+        {"2027-01-15t03:04:05z", nullptr, {2027, 1, 15, 3, 4, 5}, ""},
+        {"2027-01-15T03:04+00:00", nullptr, {2027, 1, 15, 3, 4, 0}, ""},
+        {"2027-01-15 03:04:05,25+0000", nullptr, {2027, 1, 15, 3, 4, 5}, "25"},
+        {"2027-01-15T03:04+00", nullptr, {2027, 1, 15, 3, 4, 0}, ""},
+        {"2027-01-15T03:00+01:00", not_utc, {}, ""},
+        {"2027-01-15T03:00+00:01", not_utc, {}, ""},
+        {"2027-01-15T03:00-05", not_utc, {}, ""},
+        {"2027-01-15T03:00-00:00", not_utc, {}, ""},
+        {"2027-01-15T03:00:00.1234567890", "at most 9 decimals of a second", {}, ""},
+        {"2027-01-15T03:00+00:", "not a time", {}, ""},
+        {"2027-01-15T03:00+0", "not a time", {}, ""},
+        {"2027-01-15T03:00+00:000", "not a time", {}, ""},
+        {"2027-01-15T03:00+", "not a time", {}, ""},
+        {"2027-01-15  03:00", "not a time", {}, ""},
+        {"2027-01-15T03:00Zz", "not a time", {}, ""},
         {"2027-1-15", "not a time", {}, ""},
         {"2027-01-15T03", "not a time", {}, ""},
-        {"2027-01-15 03:00", "not a time", {}, ""},
         {"2027-01-15T03:00:00.", "not a time", {}, ""},
-        {"2027-01-15T03:00:00.1234567890", "not a time", {}, ""},
+        {"2027-01-15T03:00:00,", "not a time", {}, ""},
         {"2027-01-15T03:00:00ZZ", "not a time", {}, ""},
         {"P1D", "not a time", {}, ""},
         {"", "not a time", {}, ""},
@@ -160,6 +178,7 @@ TEST(observation, window)
     } cases[] = {
         {"2027-01-15T03:00/2027-01-15T04:00", nullptr},
         {"1900-01-01 / 2099-12-31T23:59:59", nullptr},
+        {"2027-01-15 03:00 / 2027-01-15 04:00z", nullptr},
         {"2016-12-31T23:59:60/2017-01-01", nullptr},
         {"2027-01-15/2027-01-15", "END is not after START"},
         {"2027-01-15T04:00/2027-01-15T03:00", "END is not after START"},

@@ -255,35 +255,65 @@ bool clock_time(utc_time& t)
     return true;
 }
 
-// The date and time fields of YYYY-MM-DD[THH:MM[:SS[.s]]][Z].
-bool read_iso_fields(span s, utc_time& t)
+// Moves p past a zone designator, if there is one: Z, or an offset [+-]HH[[:]MM]. Only a
+// zero offset written with '+' names UTC; ISO 8601 gives "-00:00" no meaning of its own.
+const char* skip_zone(const char*& p, const char* e)
 {
+    if (p < e && (*p == 'Z' || *p == 'z')) {
+        ++p;
+        return nullptr;
+    }
+    if (p == e || (*p != '+' && *p != '-'))
+        return nullptr;
+    const bool plus = *p++ == '+';
+    int hours = 0;
+    int minutes = 0;
+    if (!take(p, e, 2, 0, hours))
+        return "not a time";
+    const bool colon = p < e && *p == ':';
+    if (colon)
+        ++p;
+    if ((colon || p < e) && !take(p, e, 2, 0, minutes))
+        return "not a time";
+    if (!plus || hours != 0 || minutes != 0)
+        return "only UTC: give the time with Z, +00:00 or no zone";
+    return nullptr;
+}
+
+// The date and time fields of YYYY-MM-DD[THH:MM[:SS[.s]]][Z]: as ISO 8601 allows, the T may
+// be a lower-case t or one blank, the zone a lower-case z or +00:00, and the decimal sign a
+// comma.
+const char* read_iso_fields(span s, utc_time& t)
+{
+    const char* bad = "not a time";
     const char* p = s.begin;
     const char* e = s.end;
     if (!take(p, e, 4, '-', t.year) || !take(p, e, 2, '-', t.month) || !take(p, e, 2, 0, t.day))
-        return false;
-    if (p < e && *p == 'T') {
+        return bad;
+    if (p < e && (*p == 'T' || *p == 't' || *p == ' ')) {
         ++p;
         if (!take(p, e, 2, ':', t.hour) || !take(p, e, 2, 0, t.minute))
-            return false;
+            return bad;
         if (p < e && *p == ':') {
             ++p;
             if (!take(p, e, 2, 0, t.second))
-                return false;
-            if (p < e && *p == '.') {
+                return bad;
+            if (p < e && (*p == '.' || *p == ',')) {
                 const char* frac = ++p;
                 while (p < e && is_digit(*p))
                     ++p;
                 const auto n = static_cast<std::size_t>(p - frac);
-                if (n == 0 || n >= sizeof t.fraction)
-                    return false;
+                if (n == 0)
+                    return bad;
+                if (n >= sizeof t.fraction)
+                    return "at most 9 decimals of a second";
                 std::memcpy(t.fraction, frac, n);
             }
         }
     }
-    if (p < e && *p == 'Z')
-        ++p;
-    return p == e;
+    if (const char* why = skip_zone(p, e))
+        return why;
+    return p == e ? nullptr : bad;
 }
 
 // Checks the fields and works out the quasi Julian date.
@@ -324,8 +354,8 @@ const char* read_time_span(span s, utc_time& t)
     if (is_word(s, "now")) {
         if (!clock_time(t))
             return "the system clock cannot be read";
-    } else if (!read_iso_fields(s, t)) {
-        return "not a time";
+    } else if (const char* why = read_iso_fields(s, t)) {
+        return why;
     }
     return settle_time(t);
 }

@@ -29,7 +29,9 @@ struct utc_time {
 };
 
 // YYYY-MM-DD[THH:MM[:SS[.s]]][Z] (a date alone is its 00:00), or "now", the system clock's
-// second. Years 1900 to 2099; second 60 only at the end of a day that has a leap second.
+// second. The T may be a t or a blank, the Z a z or +00:00 (an other offset is refused, as
+// not UTC), the point a comma; at most 9 decimals. Years 1900 to 2099; second 60 only at the
+// end of a day that has a leap second.
 const char* read_time(const char* text, utc_time& t);
 
 // A time, or a window START/END of two times, END after START.
