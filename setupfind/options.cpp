@@ -43,10 +43,12 @@ const char usage[] =
     "      --source=RA,DEC    the source's ICRS direction: RA as HH:MM:SS.s or degrees,\n"
     "                         Dec as DD:MM:SS.s or degrees\n"
     "      --frame=lsrk|lsrd|bary|geo|topo\n"
-    "                         what the velocity is relative to (default lsrk with\n"
-    "                         --source, bary with --redshift, otherwise topo)\n"
-    "      --at=TIME[/END]    when: YYYY-MM-DD[THH:MM[:SS]] UTC, or now; START/END is\n"
-    "                         an observing window, held from start to end\n"
+    "                         what the velocity or redshift is relative to: by\n"
+    "                         default lsrk with --source, or bary with --redshift\n"
+    "                         too; without --source topo, the observer's own, and\n"
+    "                         nothing is corrected for the observer's motion\n"
+    "      --at=TIME[/END]    when, in UTC: YYYY-MM-DD[THH:MM[:SS[.s]]][Z], or now;\n"
+    "                         START/END is an observing window, held from start to end\n"
     "      --site=LON,LAT,HEIGHT\n"
     "                         the observer's geodetic place (degrees east, degrees,\n"
     "                         metres); without it, the Earth's centre\n"
@@ -98,11 +100,34 @@ bool is_long(const char* arg) { return arg[0] == '-' && arg[1] == '-'; }
 // The long option word names (up to an '='), quoted as a bad-option message shows it.
 void quote_option(char* q, const char* word) { quote(q, word, std::strcspn(word, "="), '\''); }
 
+// The long options whose names start with the option word's name, as GNU tools list them
+// when the word names more than one: "option '--s=1' is ambiguous; possibilities: '--source'
+// '--svg'". False if it names one or none.
+bool list_possibilities(char* message, std::size_t room, const char* word, const option* longopts)
+{
+    const std::size_t n = std::strcspn(word + 2, "=");
+    int matches = 0;
+    for (const option* o = longopts; o->name != nullptr; ++o)
+        matches += std::strncmp(o->name, word + 2, n) == 0 ? 1 : 0;
+    if (matches < 2)
+        return false;
+    char quoted[quoted_max];
+    quote(quoted, word, std::strlen(word), '\'');
+    auto used = static_cast<std::size_t>(
+        std::snprintf(message, room, "option %s is ambiguous; possibilities:", quoted));
+    for (const option* o = longopts; o->name != nullptr && used < room; ++o) {
+        if (std::strncmp(o->name, word + 2, n) == 0)
+            used += static_cast<std::size_t>(
+                std::snprintf(message + used, room - used, " '--%s'", o->name));
+    }
+    return true;
+}
+
 // Says why getopt_long did not take the option it returned '?' or ':' for.
 [[noreturn]] void bad_option(int c, char** argv, const option* longopts)
 {
     char quoted[quoted_max];
-    char message[quoted_max + 96];
+    char message[1024];
     // A long option, and a short one ending its word, has had its word counted in optind.
     const char* word = argv[optind - 1];
     if (c == ':' && is_long(word)) {
@@ -116,15 +141,10 @@ void quote_option(char* q, const char* word) { quote(q, word, std::strcspn(word,
         quote_option(quoted, word);
         std::snprintf(message, sizeof message, "option %s doesn't allow an argument", quoted);
     } else if (optopt == 0) {  // an unknown long option, or the start of several
-        quote_option(quoted, word);
-        const std::size_t n = std::strcspn(word + 2, "=");
-        int matches = 0;
-        for (const option* o = longopts; o->name != nullptr; ++o)
-            matches += std::strncmp(o->name, word + 2, n) == 0 ? 1 : 0;
-        if (matches > 1)
-            std::snprintf(message, sizeof message, "option %s is ambiguous", quoted);
-        else
+        if (!list_possibilities(message, sizeof message, word, longopts)) {
+            quote_option(quoted, word);
             std::snprintf(message, sizeof message, "unrecognized option %s", quoted);
+        }
     } else {
         const char letter = static_cast<char>(optopt);
         quote(quoted, &letter, 1, '\'');

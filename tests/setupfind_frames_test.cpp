@@ -205,6 +205,9 @@ TEST(setupfind_frames, refuses_bad_observation_arguments)
         {"--at=2027-02-29", "no such day in that month"},
         {"--at=2027-01-01/2027-01-01T00:00:01", nullptr},
         {"--at=2027-01-01/2027-01-01", "END is not after START"},
+        {"--at=2027-01-15 03:00+00:00", nullptr},
+        {"--at=2027-01-15T03:00+01:00", "only UTC: give the time with Z, +00:00 or no zone"},
+        {"--at=2027-01-15T03:00:00.0000000001", "at most 9 decimals of a second"},
         {"--site=-180,0,0", nullptr},
         {"--site=-180.1,0,0", "longitude outside -180 to 360 degrees"},
         {"--site=360,0,0", nullptr},
@@ -272,6 +275,26 @@ TEST(setupfind_frames, asks_for_the_options_that_go_together)
         EXPECT_EQ(r.err, std::string("setupfind: ") + c.message +
                              "\nTry 'setupfind --help' for more information.\n");
     }
+}
+
+// The help says which frame each run takes by default: without a source a redshift, like a
+// velocity, is taken relative to the observer, and no "# " line names a correction.
+TEST(setupfind_frames, help_says_which_frame_a_run_takes)
+{
+    const std::string help = run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--help"}).out;
+    const std::size_t from = help.find("--frame=");
+    const std::size_t to = help.find("      --at=");
+    ASSERT_LT(from, to);
+    EXPECT_EQ(help.substr(from, to - from),
+              "--frame=lsrk|lsrd|bary|geo|topo\n"
+              "                         what the velocity or redshift is relative to: by\n"
+              "                         default lsrk with --source, or bary with --redshift\n"
+              "                         too; without --source topo, the observer's own, and\n"
+              "                         nothing is corrected for the observer's motion\n");
+    const run_result r =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--redshift=0.01", "90000"});
+    EXPECT_EQ(r.out.find('#'), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\n89108.911 "), std::string::npos) << r.out;  // 90000 / 1.01
 }
 
 // A window can push a line out of a setup that holds it at both of the window's ends: the

@@ -330,7 +330,12 @@ TEST(setupfind, answers_help_and_version_and_points_to_help_on_a_bad_option)
     } bad_options[] = {
         {{"--tsv=1", "86243"}, "option '--tsv' doesn't allow an argument"},
         {{"--tsv", "-xq"}, "invalid option -- 'x'"},  // not the word before it
-        {{"--ve"}, "option '--ve' is ambiguous"},
+        {{"--ve"}, "option '--ve' is ambiguous; possibilities: '--velocity' '--version'"},
+        {{"-m"}, "option requires an argument -- 'm'"},
+        {{"86243", "-v"}, "option requires an argument -- 'v'"},
+        {{"--margin"}, "option '--margin' requires an argument"},
+        {{"--margin=1000000000"}, "margin \"1000000000\": frequency out of range"},
+        {{"-m", "1000000000 x"}, "margin \"1000000000 x\": not a frequency"},
         {{"--\033[m"}, "unrecognized option '--\\033[m'"},
     };
     for (const auto& c : bad_options) {
@@ -340,6 +345,41 @@ TEST(setupfind, answers_help_and_version_and_points_to_help_on_a_bad_option)
         EXPECT_EQ(bad.out, "");
         EXPECT_EQ(bad.err, std::string("setupfind: ") + c.message +
                                "\nTry 'setupfind --help' for more information.\n");
+    }
+}
+
+// An abbreviation that names several long options lists them all, as the help names them.
+TEST(setupfind, names_the_options_an_ambiguous_abbreviation_could_mean)
+{
+    const std::string help = run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--help"}).out;
+    std::vector<std::string> options;  // each option line's long name
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t at = line.find("--");
+        if ((line.starts_with("  -") || line.starts_with("      --")) && at <= 6)
+            options.push_back(line.substr(at, line.find_first_of("= ", at) - at));
+    }
+    ASSERT_GT(options.size(), 10U);
+    for (const std::string word : {"--s=1", "--s", "--ve", "--=x"}) {
+        SCOPED_TRACE(word);
+        const std::string prefix = word.substr(0, word.find('=', 2));
+        std::vector<std::string> want;
+        for (const std::string& o : options) {
+            if (o.starts_with(prefix))
+                want.push_back("'" + o + "'");
+        }
+        ASSERT_GT(want.size(), 1U);
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, {word});
+        EXPECT_EQ(r.status, 2);
+        const std::string start = "setupfind: option '" + word + "' is ambiguous; possibilities: ";
+        ASSERT_EQ(r.err.substr(0, start.size()), start) << r.err;
+        std::istringstream listed(r.err.substr(start.size(), r.err.find('\n') - start.size()));
+        std::vector<std::string> got;
+        for (std::string name; listed >> name;)
+            got.push_back(name);
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
     }
 }
 
