@@ -57,6 +57,9 @@ TEST(setupfind_frames, shifts_to_the_sky_frequency_of_an_observation)
         {{ra_dec, when, sierra, "-v", "3000", "--convention=relativistic", "86243.4277"},
          85375.5131430912},
         {{ra_dec, when, sierra, "--frame=geo", "86243.4277"}, 86243.32655372481},
+        // Without a source nothing is corrected, but the convention still holds.
+        {{"-v", "3000", "--convention=optical", "86243.4277"}, 85388.94709368318},
+        {{"-v", "3000", "--convention=relativistic", "86243.4277"}, 85384.6716258911},
         {{"--source=150,20", "--at=2016-12-31T23:59:60.5", "--site=350,45,0", "--redshift=0.01",
           "90000"},
          89115.2600141938},
@@ -114,6 +117,52 @@ TEST(setupfind_frames, names_the_correction_in_a_line_before_the_header)
     const run_result tsv = run_program(SETUPFIND_PATH, "", stdout_to::capture,
                                        {"--tsv", orion, "--at=2027-01-15", "86243.4277"});
     EXPECT_EQ(tsv.out.substr(0, header.size()), header);
+}
+
+// The "# " line cuts a source typed too long for it at 251 bytes, "..." showing the cut, and
+// shows a velocity below 0.0005 km/s either way as 0.000, never -0.000.
+TEST(setupfind_frames, cuts_a_long_source_and_unsigns_a_zero_velocity_in_the_comment)
+{
+    const auto first_line = [](const std::vector<std::string>& args) {
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, args);
+        return r.out.substr(0, r.out.find('\n'));
+    };
+    const std::string ra = std::string(250, '0') + "1";  // 1 degree, in 251 bytes
+    const struct {
+        std::string source;
+        std::string shown;
+    } cuts[] = {
+        {ra + ",0", ra + "..."},  // cut before a separator, with room left for two bytes
+        {ra + ",00", ra + "..."},
+        {std::string("0").append(ra).append(",0"), std::string("0").append(ra, 0, 250) + "..."},
+        {ra.substr(1).append(",0"), ra.substr(1).append(" 0")},
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.source.substr(245));
+        EXPECT_EQ(first_line({"--source=" + c.source, "--at=2027-01-15", "86243"}),
+                  "# lsrk, source " + c.shown +
+                      ", 2027-01-15 00:00:00 UTC, Earth's centre: observer 27.845 km/s");
+    }
+    // A source rising at 2027-01-15 00:00 UT, seen from near the pole, where the rotation is
+    // slow: -0.00041 km/s at 89.95 degrees, -0.00081 km/s at 89.9.
+    const std::string rising = "--source=13:35:30,0";
+    const struct {
+        std::vector<std::string> args;
+        const char* observer;
+    } velocities[] = {
+        {{rising, "--frame=geo", "--at=2027-01-15", "--site=0,89.95,0"}, "0.000 km/s"},
+        {{rising, "--frame=geo", "--at=2027-01-15/2027-01-15T00:20", "--site=0,89.95,0"},
+         "0.000 to 0.000 km/s"},
+        {{rising, "--frame=geo", "--at=2027-01-15", "--site=0,89.9,0"}, "-0.001 km/s"},
+        {{rising, "--frame=geo", "--at=2027-01-15"}, "0.000 km/s"},  // -0 at the centre
+    };
+    for (const auto& c : velocities) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> args = c.args;
+        args.emplace_back("86000");
+        const std::string line = first_line(args);
+        EXPECT_EQ(line.substr(line.find("observer ") + 9), c.observer);
+    }
 }
 
 // The observer's radial velocity that the "# " line gives: one value, or a window's extremes.
