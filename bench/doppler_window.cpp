@@ -31,8 +31,12 @@ int main(int argc, char** argv)
     geodetic_site site;
     observing_time t;
     if (read_source("05:35:14.5 -05:22:30", s) != nullptr ||
-        read_site("-3.4,37.07,2850", site) != nullptr || read_observing_time(window, t) != nullptr)
+        read_site("-3.4,37.07,2850", site) != nullptr)
         return 2;
+    if (const char* why = read_observing_time(window, t)) {
+        std::fprintf(stderr, "doppler_window: %s: %s\n", window, why);
+        return 2;
+    }
     const observer o{s.ra, s.dec, frame::lsrk, &site};
     doppler d;
     doppler_extremes e;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times the search for the Doppler factor's extremes over a year's window against one
 # instant's Doppler factor: the best of several runs of each (bench/doppler_window.cpp).
+# The longest window that --at takes, ten years, is 2027-01-01/2037-01-01.
 # Usage: bench/doppler_window.sh [build-dir] [START/END]   (needs g++, cmake and liberfa-dev)
 set -euo pipefail
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "observation.hpp"
 
@@ -166,7 +167,8 @@ TEST(observation, now)
     observing_time t;
     ASSERT_EQ(read_observing_time("now", t), nullptr);
     EXPECT_GE(t.start.year, 2024);
-    ASSERT_EQ(read_observing_time("now/2099-12-31", t), nullptr);
+    const std::string end = "now/" + std::to_string(t.start.year + 1) + "-12-31";
+    ASSERT_EQ(read_observing_time(end.c_str(), t), nullptr);
     EXPECT_TRUE(t.window);
 }
 
@@ -177,7 +179,10 @@ TEST(observation, window)
         const char* why;
     } cases[] = {
         {"2027-01-15T03:00/2027-01-15T04:00", nullptr},
-        {"1900-01-01 / 2099-12-31T23:59:59", nullptr},
+        {"2090-01-01 / 2099-12-31T23:59:59", nullptr},
+        {"2027-01-01/2037-01-01", nullptr},  // ten years and three leap days: 3653 days
+        {"2027-01-01/2037-01-01T00:00:01", "a window lasts at most 3653 days (10 years)"},
+        {"1900-01-01/2099-12-31T23:59:59", "a window lasts at most 3653 days (10 years)"},
         {"2027-01-15 03:00 / 2027-01-15 04:00z", nullptr},
         {"2016-12-31T23:59:60/2017-01-01", nullptr},
         {"2027-01-15/2027-01-15", "END is not after START"},

@@ -254,6 +254,7 @@ TEST(setupfind_frames, refuses_bad_observation_arguments)
         {"--at=2027-02-29", "no such day in that month"},
         {"--at=2027-01-01/2027-01-01T00:00:01", nullptr},
         {"--at=2027-01-01/2027-01-01", "END is not after START"},
+        {"--at=1900-01-01/2099-12-31", "a window lasts at most 3653 days (10 years)"},
         {"--at=2027-01-15 03:00+00:00", nullptr},
         {"--at=2027-01-15T03:00+01:00", "only UTC: give the time with Z, +00:00 or no zone"},
         {"--at=2027-01-15T03:00:00.0000000001", "at most 9 decimals of a second"},

@@ -403,8 +403,11 @@ const char* read_observing_time(const char* text, observing_time& t)
         return why;
     if (const char* why = read_time_span(second, t.end))
         return why;
-    if ((t.end.at.jd1 - t.start.at.jd1) + (t.end.at.jd2 - t.start.at.jd2) <= 0)
+    const double days = (t.end.at.jd1 - t.start.at.jd1) + (t.end.at.jd2 - t.start.at.jd2);
+    if (days <= 0)
         return "END is not after START";
+    if (days > max_window_days)
+        return "a window lasts at most 3653 days (10 years)";
     t.window = true;
     return nullptr;
 }
