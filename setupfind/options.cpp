@@ -103,7 +103,7 @@ void quote_option(char* q, const char* word) { quote(q, word, std::strcspn(word,
 
 // The long options whose names start with the option word's name, as GNU tools list them
 // when the word names more than one: "option '--s=1' is ambiguous; possibilities: '--source'
-// '--svg'". False if it names one or none.
+// '--site' '--svg'". False if it names one or none.
 bool list_possibilities(char* message, std::size_t room, const char* word, const option* longopts)
 {
     const std::size_t n = std::strcspn(word + 2, "=");

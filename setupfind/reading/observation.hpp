@@ -34,11 +34,12 @@ struct utc_time {
 // end of a day that has a leap second.
 const char* read_time(const char* text, utc_time& t);
 
-// A time, or a window START/END of two times, END after START and at most max_window_days
-// (any ten years) after it. The search of a window's extremes takes time in proportion to
-// its length, some 17 ms a year on a current PC: the bound keeps a run well under a
-// second.
+// The longest window, in days: any ten years. The search of a window's extremes takes time
+// in proportion to its length, some 17 ms a year on a current PC, and the bound keeps a run
+// well under a second.
 inline constexpr double max_window_days = 3653;
+
+// A time, or a window START/END of two times, END after START by at most max_window_days.
 struct observing_time {
     utc_time start;
     utc_time end;  // the same as start for a single time
