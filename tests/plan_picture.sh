@@ -34,12 +34,17 @@ function unescape(s) {
     return s
 }
 function problem(text) { print "picture: " text > "/dev/stderr"; bad = 1 }
-# A name as the picture shows it, from the TSV form (\t, \r, \n and \\ for those bytes):
-# a backslash doubled and a control byte as a backslash and three octal digits.
-function shown(tsv,    i, c, s) {
+# A name as the picture shows it, from the TSV form (\t, \r, \n and \\ for those bytes, a
+# backslash and three octal digits for another control byte): a backslash doubled, a control
+# byte as a backslash and three octal digits, and so the bytes of a C1 control, of a
+# bidirectional control and of U+FFFE and U+FFFF.
+function shown(tsv,    i, c, s, k) {
     s = ""
     for (i = 1; i <= length(tsv); i++) {
         c = substr(tsv, i, 1)
+        if (c == "\\" && substr(tsv, i + 1, 1) ~ /[0-7]/) {
+            s = s substr(tsv, i, 4); i += 3; continue
+        }
         if (c == "\\") {
             c = substr(tsv, ++i, 1)
             c = c == "t" ? "\t" : c == "r" ? "\r" : c == "n" ? "\n" : c
@@ -48,9 +53,25 @@ function shown(tsv,    i, c, s) {
         else if (code[c] < 32 || code[c] == 127) s = s sprintf("\\%03o", code[c])
         else s = s c
     }
+    for (k = 1; k <= nescaped; k++) s = octal_all(s, escaped[k])
     return s
 }
-BEGIN { for (i = 1; i < 256; i++) code[sprintf("%c", i)] = i }
+function octal_all(s, seq,    at, out, i) {
+    out = ""
+    while ((at = index(s, seq)) > 0) {
+        out = out substr(s, 1, at - 1)
+        for (i = 1; i <= length(seq); i++) out = out sprintf("\\%03o", code[substr(seq, i, 1)])
+        s = substr(s, at + length(seq))
+    }
+    return out s
+}
+BEGIN {
+    for (i = 1; i < 256; i++) code[sprintf("%c", i)] = i
+    for (i = 128; i < 160; i++) escaped[++nescaped] = sprintf("%c%c", 194, i)
+    for (i = 170; i <= 174; i++) escaped[++nescaped] = sprintf("%c%c%c", 226, 128, i)
+    for (i = 166; i <= 169; i++) escaped[++nescaped] = sprintf("%c%c%c", 226, 129, i)
+    for (i = 190; i <= 191; i++) escaped[++nescaped] = sprintf("%c%c%c", 239, 191, i)
+}
 FNR == NR {
     if (FNR == 1) next
     rows++
