@@ -2,8 +2,8 @@
 # Checks setupfind's picture against the same run's table: xmllint takes it as XML,
 # rsvg-convert renders it, and each setup's band and each line's mark stand where the --tsv
 # rows put them (a band 720 px wide from x = 120 px for rf1 to rf2; a mark at 720 px per
-# 512 MHz from rf1, in hundredths of a pixel rounded half up). Then, unless FIGURE is -,
-# that FIGURE is what the program draws now.
+# 512 MHz from rf1, in hundredths of a pixel rounded half up), with a tick at every 100 MHz
+# of each axis. Then, unless FIGURE is -, that FIGURE is what the program draws now.
 # Usage: plan_picture.sh SETUPFIND LINES FIGURE [OPTION]...
 set -eu
 setupfind=$1
@@ -65,6 +65,22 @@ function octal_all(s, seq,    at, out, i) {
     }
     return out s
 }
+function tick(line, cls, first,    v, want) {
+    v = line; sub(/<\/text>.*/, "", v); sub(/.*>/, "", v); v += 0
+    expected_ticks[cls] = int((first + 512) / 100) - int((first + 99) / 100) + 1
+    want = x(setup, rf1[setup] + v - first); first += 0
+    if (v % 100 != 0 || v < first || v > first + 512)
+        problem("a " cls " tick at " v " MHz in " setup)
+    else if (attr(line, "x") != want)
+        problem("the " cls " tick at " v " MHz in " setup " at x " attr(line, "x") ", not " want)
+    ticks[cls]++
+}
+function end_panel(    n) {
+    if (setup == "") return
+    for (n in ticks)
+        if (ticks[n] != expected_ticks[n]) problem(ticks[n] " " n " ticks in " setup)
+    split("", ticks)
+}
 BEGIN {
     for (i = 1; i < 256; i++) code[sprintf("%c", i)] = i
     for (i = 128; i < 160; i++) escaped[++nescaped] = sprintf("%c%c", 194, i)
@@ -75,11 +91,14 @@ BEGIN {
 FNR == NR {
     if (FNR == 1) next
     rows++
-    rf1[$2] = $3; rf2[$2] = $4
+    rf1[$2] = $3; rf2[$2] = $4; if1low[$2] = int($7 - ($1 - $3) + 0.5)
     row[$2, shown($10)] = $1 " " $8
     next
 }
-/class="panel"/ { setup = attr($0, "data-setup"); panels++ }
+/class="panel"/ { end_panel(); setup = attr($0, "data-setup"); panels++ }
+/class="sky"/ { tick($0, "sky", rf1[setup]) }
+/class="if"/ { tick($0, "if", 512) }
+/class="first_if"/ { tick($0, "first_if", if1low[setup]) }
 /class="band"/ {
     if (!(setup in rf1)) problem("a band for " setup ", which no row names")
     else if (attr($0, "data-rf1") != rf1[setup] || attr($0, "data-rf2") != rf2[setup] ||
@@ -107,6 +126,7 @@ FNR == NR {
         problem("the window " lo "-" hi " in " setup " is not drawn to scale")
 }
 END {
+    end_panel()
     if (marks != rows) problem(marks " marks for " rows " rows")
     if (panels == 0 && rows > 0) problem("no panel")
     exit bad

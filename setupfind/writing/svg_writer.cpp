@@ -118,17 +118,20 @@ int place_labels(const setup_table& t, const svg_mark* marks, int n)
     return rows;
 }
 
+// An axis from first to last (512 MHz apart) with a tick and its value at every 100 MHz.
 void put_axis(int y, std::int64_t first, std::int64_t last, const char* what, const char* cls)
 {
     put("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"#333333\"/>\n", band_left, y,
         band_left + band_width, y);
-    for (int k = 0; k <= 4; ++k) {
-        const int x = band_left + band_width * k / 4;
-        const std::int64_t value = first + (last - first) * k / 4;
-        put("<line x1=\"%d\" y1=\"%d\" x2=\"%d\" y2=\"%d\" stroke=\"#333333\"/>\n", x, y, x, y + 4);
-        put("<text class=\"%s\" x=\"%d\" y=\"%d\" text-anchor=\"middle\" "
+    constexpr std::int64_t step = 100000;
+    for (std::int64_t value = (first + step - 1) / step * step; value <= last; value += step) {
+        const hundredths x =
+            fixed2(std::int64_t{band_left} * 100 + ((value - first) * 9 + 32) / 64);
+        put("<line x1=\"%s\" y1=\"%d\" x2=\"%s\" y2=\"%d\" stroke=\"#333333\"/>\n", x.text, y,
+            x.text, y + 4);
+        put("<text class=\"%s\" x=\"%s\" y=\"%d\" text-anchor=\"middle\" "
             "font-size=\"10\">%s</text>\n",
-            cls, x, y + 14, mhz(value).text);
+            cls, x.text, y + 14, mhz(value).text);
     }
     put("<text x=\"%d\" y=\"%d\" text-anchor=\"end\" font-size=\"10\">%s</text>\n", band_left - 24,
         y + 4, what);
