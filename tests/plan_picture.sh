@@ -3,7 +3,11 @@
 # rsvg-convert renders it, and each setup's band and each line's mark stand where the --tsv
 # rows put them (a band 720 px wide from x = 120 px for rf1 to rf2; a mark at 720 px per
 # 512 MHz from rf1, in hundredths of a pixel rounded half up), with a tick at every 100 MHz
-# of each axis. Then, unless FIGURE is -, that FIGURE is what the program draws now.
+# of each axis. Each label names its mark's line (the marks with a label come in the order of
+# the labels, and their lines start above the sky axis), whole or cut with "...", spans its mark,
+# stays inside the picture and overlaps no other label, by the widths the writer lays text
+# out with (those of DejaVu Sans for ASCII, one em for any other character; a line 1.2 em
+# high). Then, unless FIGURE is -, that FIGURE is what the program draws now.
 # Usage: plan_picture.sh SETUPFIND LINES FIGURE [OPTION]...
 set -eu
 setupfind=$1
@@ -65,6 +69,16 @@ function octal_all(s, seq,    at, out, i) {
     }
     return out s
 }
+# The width of a text in thousandths of an em.
+function width(text,    i, c, w) {
+    w = 0
+    for (i = 1; i <= length(text); i++) {
+        c = code[substr(text, i, 1)]
+        if (c >= 32 && c < 127) w += em[c - 31]
+        else if (c >= 192) w += 1000
+    }
+    return w
+}
 function tick(line, cls, first,    v, want) {
     v = line; sub(/<\/text>.*/, "", v); sub(/.*>/, "", v); v += 0
     expected_ticks[cls] = int((first + 512) / 100) - int((first + 99) / 100) + 1
@@ -75,11 +89,17 @@ function tick(line, cls, first,    v, want) {
         problem("the " cls " tick at " v " MHz in " setup " at x " attr(line, "x") ", not " want)
     ticks[cls]++
 }
-function end_panel(    n) {
+function end_panel(    n, i, j) {
     if (setup == "") return
     for (n in ticks)
         if (ticks[n] != expected_ticks[n]) problem(ticks[n] " " n " ticks in " setup)
-    split("", ticks)
+    if (nlabels != nlabelled || nlabels + unlabelled != panel_marks)
+        problem(nlabels " labels and " unlabelled " left out for " panel_marks " marks in " setup)
+    for (i = 1; i <= nlabels; i++)
+        for (j = i + 1; j <= nlabels; j++)
+            if (ly[i] - ly[j] < 12 && ly[j] - ly[i] < 12 && lx[i] < lx[j] + lw[j] && lx[j] < lx[i] + lw[i])
+                problem("in " setup ", the label " ltext[i] " runs into " ltext[j])
+    split("", ticks); nlabels = 0; panel_marks = 0
 }
 BEGIN {
     for (i = 1; i < 256; i++) code[sprintf("%c", i)] = i
@@ -87,6 +107,12 @@ BEGIN {
     for (i = 170; i <= 174; i++) escaped[++nescaped] = sprintf("%c%c%c", 226, 128, i)
     for (i = 166; i <= 169; i++) escaped[++nescaped] = sprintf("%c%c%c", 226, 129, i)
     for (i = 190; i <= 191; i++) escaped[++nescaped] = sprintf("%c%c%c", 239, 191, i)
+    split("318 401 460 838 637 951 780 275 391 391 500 838 318 361 318 337 " \
+          "637 637 637 637 637 637 637 637 637 637 337 337 838 838 838 531 " \
+          "1000 685 687 699 771 632 576 775 752 295 295 656 558 863 749 788 " \
+          "604 788 695 635 611 732 685 989 686 611 686 391 337 391 838 500 " \
+          "500 613 635 550 635 616 353 635 634 278 278 580 278 975 634 612 " \
+          "635 635 412 521 393 634 592 818 592 592 525 637 337 637 838", em, " ")
 }
 FNR == NR {
     if (FNR == 1) next
@@ -95,7 +121,15 @@ FNR == NR {
     row[$2, shown($10)] = $1 " " $8
     next
 }
-/class="panel"/ { end_panel(); setup = attr($0, "data-setup"); panels++ }
+/^<svg / { picture_w = attr($0, "width") + 0; picture_h = attr($0, "height") + 0 }
+/class="panel"/ {
+    end_panel()
+    setup = attr($0, "data-setup"); panels++
+    unlabelled = 0; nlabelled = 0; axis_y = ""
+}
+# The first line of a panel is its sky axis; the marks whose lines start above it have labels.
+/^<line x1="120" y1="[0-9]*" x2="840"/ { if (axis_y == "") axis_y = attr($0, "y1") + 0 }
+/ without a label<\/text>/ { unlabelled = $0; sub(/ without a label.*/, "", unlabelled); sub(/.*; /, "", unlabelled) }
 /class="sky"/ { tick($0, "sky", rf1[setup]) }
 /class="if"/ { tick($0, "if", 512) }
 /class="first_if"/ { tick($0, "first_if", if1low[setup]) }
@@ -117,7 +151,32 @@ FNR == NR {
     else if (attr($0, "x1") != x(setup, f))
         problem(name " in " setup ": mark at x " attr($0, "x1") ", not " x(setup, f))
     last_f = f
+    panel_marks++
+    if (attr($0, "y1") + 0 < axis_y) {
+        labelled_x[++nlabelled] = attr($0, "x1") + 0
+        labelled_name[nlabelled] = name; labelled_margin[nlabelled] = attr($0, "data-margin")
+    }
 }
+/class="label"|class="miss"/ {
+    text = $0; sub(/^[^>]*>/, "", text); sub(/<\/text>$/, "", text); text = unescape(text)
+    lx[++nlabels] = attr($0, "x") + 0; ly[nlabels] = attr($0, "y") + 0; ltext[nlabels] = text
+    size = /class="miss"/ ? 12 : attr($0, "font-size")
+    lw[nlabels] = width(text) * size / 1000
+    if (lx[nlabels] < 0 || lx[nlabels] + lw[nlabels] > picture_w || ly[nlabels] - size < 0 ||
+        ly[nlabels] + size * 0.3 > picture_h)
+        problem("the label " text " leaves the picture")
+}
+/class="label"/ {
+    last_name = labelled_name[nlabels]; last_x = labelled_x[nlabels]
+    suffix = " (" labelled_margin[nlabels] ")"
+    if (text != last_name suffix &&
+        !(substr(text, length(text) - length(suffix) - 2) == "..." suffix &&
+          index(last_name, substr(text, 1, length(text) - length(suffix) - 3)) == 1))
+        problem("the label " text " does not name " last_name)
+    if (lx[nlabels] > last_x || lx[nlabels] + lw[nlabels] < last_x)
+        problem("the label " text " does not span its mark at x " last_x)
+}
+/^<text x=[^>]*>Held by no setup/ { end_panel(); setup = "" }
 /class="window"/ {
     lo = attr($0, "data-low"); hi = attr($0, "data-high")
     if (last_f != lo && last_f != hi) problem("a window " lo "-" hi " without its mark at an end")
