@@ -3,11 +3,12 @@
 # rsvg-convert renders it, and each setup's band and each line's mark stand where the --tsv
 # rows put them (a band 720 px wide from x = 120 px for rf1 to rf2; a mark at 720 px per
 # 512 MHz from rf1, in hundredths of a pixel rounded half up), with a tick at every 100 MHz
-# of each axis. Each label names its mark's line (the marks with a label come in the order of
-# the labels, and their lines start above the sky axis), whole or cut with "...", spans its mark,
-# stays inside the picture and overlaps no other label, by the widths the writer lays text
-# out with (those of DejaVu Sans for ASCII, one em for any other character; a line 1.2 em
-# high). Then, unless FIGURE is -, that FIGURE is what the program draws now.
+# of each axis. Each label names its mark's line (the marks with a label come in the order
+# of the labels, and their lines start above the sky axis), whole or cut with "...", spans
+# its mark, stays inside the picture and overlaps no other label, by the widths the writer
+# lays text out with (those of DejaVu Sans for ASCII, one em for any other character; a line
+# 1.2 em high); a panel of at most 64 marks labels every one. Then, unless FIGURE is -, that
+# FIGURE is what the program draws now.
 # Usage: plan_picture.sh SETUPFIND LINES FIGURE [OPTION]...
 set -eu
 setupfind=$1
@@ -95,6 +96,9 @@ function end_panel(    n, i, j) {
         if (ticks[n] != expected_ticks[n]) problem(ticks[n] " " n " ticks in " setup)
     if (nlabels != nlabelled || nlabels + unlabelled != panel_marks)
         problem(nlabels " labels and " unlabelled " left out for " panel_marks " marks in " setup)
+    # 64 rows of labels: a row for each mark if need be.
+    if (unlabelled > 0 && panel_marks <= 64)
+        problem(unlabelled " of the " panel_marks " marks of " setup " without a label")
     for (i = 1; i <= nlabels; i++)
         for (j = i + 1; j <= nlabels; j++)
             if (ly[i] - ly[j] < 12 && ly[j] - ly[i] < 12 && lx[i] < lx[j] + lw[j] && lx[j] < lx[i] + lw[i])
