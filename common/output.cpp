@@ -60,7 +60,7 @@ bool is_continuation(unsigned char c) { return (c & 0xc0) == 0x80; }
 
 // The length of the valid UTF-8 character at s[0 .. n) that begins with a byte from 0xc2
 // up, or 0 if it is not one.
-std::size_t utf8_length(const unsigned char* s, std::size_t n)
+std::size_t char_length(const unsigned char* s, std::size_t n)
 {
     const unsigned char c = s[0];
     std::size_t len = 0;
@@ -88,24 +88,9 @@ std::size_t utf8_length(const unsigned char* s, std::size_t n)
 
 }  // namespace
 
-char* put_shown_text(char* out, const char* text, std::size_t n)
+std::size_t utf8_length(const char* text, std::size_t n)
 {
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char c = s[i];
-        std::size_t len = c >= 0x80 ? utf8_length(s + i, n - i) : 0;
-        if (len == 2 && c == 0xc2 && s[i + 1] < 0xa0)
-            len = 0;  // a C1 control character: escape its bytes
-        if (len > 0) {
-            for (std::size_t k = 0; k < len; ++k)
-                *out++ = text[i + k];
-            i += len;
-        } else {
-            out = put_escaped(out, text[i], '\\');
-            ++i;
-        }
-    }
-    return out;
+    return char_length(reinterpret_cast<const unsigned char*>(text), n);
 }
 
 std::size_t utf8_cut(const char* text, std::size_t n, std::size_t max)
@@ -118,7 +103,7 @@ std::size_t utf8_cut(const char* text, std::size_t n, std::size_t max)
     std::size_t cut = max;
     while (cut > 0 && max - cut < 3 && is_continuation(s[cut]))
         --cut;
-    if (cut < max && utf8_length(s + cut, n - cut) <= max - cut)
+    if (cut < max && char_length(s + cut, n - cut) <= max - cut)
         cut = max;  // not a character split after all: invalid bytes, cut where asked
     return cut;
 }

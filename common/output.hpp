@@ -21,10 +21,10 @@ char* put_escaped(char* out, char c, char quote);
 // Pushes everything buffered for standard output to the system, failing as write_stdout does.
 void flush_stdout(const char* program, int status = 1);
 
-// Appends text[0 .. n) as it may stand in a table on a terminal: valid UTF-8 as it is, but
-// control characters (C0, DEL and C1), bytes that are not valid UTF-8, and the backslash
-// escaped as put_escaped escapes them. Needs room for 4 * n bytes.
-char* put_shown_text(char* out, const char* text, std::size_t n);
+// The length of the valid UTF-8 character at text[0 .. n) that begins with a byte from 0x80
+// up, or 0 if it is not one (a stray continuation byte, an overlong form, a surrogate, a cut
+// character or one past U+10FFFF).
+std::size_t utf8_length(const char* text, std::size_t n);
 
 // The length of the longest start of text[0 .. n) of at most max bytes that does not end
 // inside a UTF-8 character.

@@ -417,6 +417,51 @@ TEST(setupfind_plan, counts_empty_and_missed_lists)
     }
 }
 
+// The picture's title counts its setups and lines, an empty list's too.
+TEST(setupfind_plan, titles_a_picture_with_its_counts)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        const char* title;
+    } cases[] = {
+        {{"--svg"}, "", ">0 setups for 0 of 0 lines; "},
+        {{"--svg", "--plan"}, "", ">A plan: 0 setups for 0 of 0 lines; "},
+        {{"--svg"}, "86500 x\n", ">2 setups for 1 of 1 line; "},
+        {{"--svg", "--plan"}, "86243 a\n86300 b\n99000 c\n", ">A plan: 1 setup for 2 of 3 lines; "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const run_result r = run_program(SETUPFIND_PATH, c.input, stdout_to::capture, c.args);
+        EXPECT_NE(r.out.find(c.title), std::string::npos) << r.out.substr(0, 400);
+    }
+}
+
+// Two labels share a row when the second starts where the first ends, its 3 px gap after it
+// included; a hundredth of a pixel further left, it takes the next row. With the writer's
+// widths "a (212)" is 36.24 px wide: at 86112 MHz in o3mm_ei (x 541.88 px) it ends, gap and
+// all, at 581.12 px, the x of 86139.904 MHz; 86139.897 MHz stands at 581.11 px.
+TEST(setupfind_plan, puts_labels_that_only_touch_in_one_row)
+{
+    const auto label_y = [](const std::string& svg, const std::string& text) {
+        const std::size_t end = svg.find("\" font-size=\"10\">" + text);
+        if (end == std::string::npos)
+            return std::string("no label ") + text;
+        const std::size_t start = svg.rfind("y=\"", end) + 3;
+        return svg.substr(start, end - start);
+    };
+    for (const char* b : {"86139.904", "86139.897"}) {
+        SCOPED_TRACE(b);
+        const run_result r = run_program(SETUPFIND_PATH, std::string("86112 a\n") + b + " b\n",
+                                         stdout_to::capture, {"--svg", "--plan"});
+        ASSERT_NE(r.out.find("data-setup=\"o3mm_ei\""), std::string::npos);
+        EXPECT_NE(r.out.find(" x=\"541.88\" y=\"91\" font-size=\"10\">a (212)<"),
+                  std::string::npos);
+        const bool touches = std::string(b) == "86139.904";
+        EXPECT_EQ(label_y(r.out, "b (1"), touches ? "91" : "105");
+    }
+}
+
 // The picture lists every miss, one too large to hold in kHz too.
 TEST(setupfind_plan, draws_every_miss)
 {
@@ -463,6 +508,15 @@ TEST(setupfind_plan, draws_a_mark_for_each_row_of_100000_lines)
         ++marks;
     EXPECT_EQ(marks, rows_of(rows.out).size());
     EXPECT_GT(marks, 100000U);
+    // Each mark has a label, or its panel counts it among those without one.
+    std::size_t labels = 0;
+    for (std::size_t at = svg.out.find("class=\"label\""); at != std::string::npos;
+         at = svg.out.find("class=\"label\"", at + 1))
+        ++labels;
+    for (std::size_t at = svg.out.find(" without a label<"); at != std::string::npos;
+         at = svg.out.find(" without a label<", at + 1))
+        labels += std::strtoul(svg.out.c_str() + svg.out.rfind(' ', at - 1) + 1, nullptr, 10);
+    EXPECT_EQ(labels, marks);
     EXPECT_TRUE(svg.out.ends_with("</svg>\n"));
 }
 

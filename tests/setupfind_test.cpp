@@ -433,6 +433,32 @@ TEST(setupfind, keeps_256_bytes_of_a_long_name_cut_between_characters)
     }
 }
 
+// Rows wait in a buffer that must have room for the longest: a name of 256 bytes that each
+// leave as four, row after row.
+TEST(setupfind, writes_many_rows_of_names_escaped_to_four_bytes_each)
+{
+    const std::string name(256, '\001');
+    std::string escaped;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        escaped += "\\001";
+    std::string input;
+    std::string want = header;
+    for (int i = 0; i < 300; ++i) {
+        input += "86243 " + name + "\n";
+        want += expect(86243000, 0, escaped).rows;
+    }
+    const run_result tsv = run_program(SETUPFIND_PATH, input, stdout_to::capture, {"--tsv"});
+    EXPECT_EQ(tsv.out, want);
+    const run_result text = run_program(SETUPFIND_PATH, input);
+    std::istringstream rows(text.out);
+    int n = 0;
+    for (std::string row; std::getline(rows, row); ++n) {
+        if (n > 0 && !row.ends_with("  " + escaped))
+            FAIL() << "row " << n << ": " << row.substr(0, 100);
+    }
+    EXPECT_EQ(n, 601);
+}
+
 // Every line of a list gets rows, a miss or a diagnostic naming it, and the line after it
 // is read as usual.
 TEST(setupfind, names_every_line_it_cannot_answer)
@@ -475,22 +501,61 @@ TEST(setupfind, quotes_64_bytes_of_a_bad_text)
     }
 }
 
-// Names leave in a form that neither a script nor a terminal can misread.
+// Names leave in a form that neither a script nor a terminal can misread: TSV escapes what
+// would break its fields or act on a terminal among ASCII bytes, text mode every byte that
+// could act on a terminal or reorder its line.
 TEST(setupfind, escapes_names_for_scripts_and_terminals)
 {
-    const std::string input = "86243 a\tb\\c\n86243 \033]0;title\007 \xc3\xa9 \xc2\x9b \xff\n";
-    const run_result tsv = run_program(SETUPFIND_PATH, input, stdout_to::capture, {"--tsv"});
-    EXPECT_EQ(tsv.out, std::string(header) + expect(86243000, 0, "a\\tb\\\\c").rows +
-                           expect(86243000, 0, "\033]0;title\007 \xc3\xa9 \xc2\x9b \xff").rows);
-    const run_result text = run_program(SETUPFIND_PATH, input);
-    std::istringstream rows(text.out);
-    std::vector<std::string> names;
-    for (std::string row; std::getline(rows, row);)
-        names.push_back(row.substr(row.rfind("  ") + 2));
-    const std::vector<std::string> want = {"line", "a\\011b\\\\c", "a\\011b\\\\c",
-                                           "\\033]0;title\\007 \xc3\xa9 \\302\\233 \\377",
-                                           "\\033]0;title\\007 \xc3\xa9 \\302\\233 \\377"};
-    EXPECT_EQ(names, want);
+    const struct {
+        std::string name;
+        std::string tsv;
+        std::string text;
+    } cases[] = {
+        {"x", "x", "x"},
+        {"a\tb\\c", "a\\tb\\\\c", "a\\011b\\\\c"},
+        {"\033]0;title\007", "\\033]0;title\\007", "\\033]0;title\\007"},
+        {std::string("n\0l\001\037\x7f~", 7), "n\\000l\\001\\037\\177~", "n\\000l\\001\\037\\177~"},
+        {"\xc3\xa9 \xc2\x9b \xc2\xa0 \xff", "\xc3\xa9 \xc2\x9b \xc2\xa0 \xff",
+         "\xc3\xa9 \\302\\233 \xc2\xa0 \\377"},
+        // Embeddings and overrides U+202A-U+202E, isolates U+2066-U+2069; their neighbours
+        // U+2029, U+202F, U+2065 and U+206A stay.
+        {"\xe2\x80\xaa\xe2\x80\xae!\xe2\x81\xa6\xe2\x81\xa9",
+         "\xe2\x80\xaa\xe2\x80\xae!\xe2\x81\xa6\xe2\x81\xa9",
+         "\\342\\200\\252\\342\\200\\256!\\342\\201\\246\\342\\201\\251"},
+        {"\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
+         "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa",
+         "\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
+        // A surrogate and an overlong form, not UTF-8, and so not XML either.
+        {"\xed\xa0\x80 \xc0\xaf", "\xed\xa0\x80 \xc0\xaf", "\\355\\240\\200 \\300\\257"},
+        // U+FFFE and U+FFFF, which XML cannot hold, beside U+FFFD, which it can.
+        {"\xef\xbf\xbe\xef\xbf\xbf\xef\xbf\xbd", "\xef\xbf\xbe\xef\xbf\xbf\xef\xbf\xbd",
+         "\\357\\277\\276\\357\\277\\277\xef\xbf\xbd"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tsv);
+        const std::string input = "86243 " + c.name + "\n";
+        const run_result tsv = run_program(SETUPFIND_PATH, input, stdout_to::capture, {"--tsv"});
+        EXPECT_EQ(tsv.out, std::string(header) + expect(86243000, 0, c.tsv).rows);
+        const run_result text = run_program(SETUPFIND_PATH, input);
+        std::istringstream rows(text.out);
+        std::vector<std::string> names;
+        for (std::string row; std::getline(rows, row);)
+            names.push_back(row.substr(row.rfind("  ") + 2));
+        EXPECT_EQ(names, std::vector<std::string>({"line", c.text, c.text}));
+        // A diagnostic escapes every byte that is not printable ASCII.
+        std::string quoted;
+        for (const char b : c.name) {
+            const auto u = static_cast<unsigned char>(b);
+            char octal[8];
+            std::snprintf(octal, sizeof octal, "\\%03o", u);
+            quoted += b == '\\'               ? std::string("\\\\")
+                      : u < 0x20 || u >= 0x7f ? octal
+                                              : std::string(1, b);
+        }
+        const run_result miss = run_program(SETUPFIND_PATH, "79705 " + c.name + "\n");
+        EXPECT_EQ(miss.err.substr(0, miss.err.find("): ") + 3),
+                  "setupfind: line 1 (" + quoted + "): ");
+    }
 }
 
 // Rows and diagnostics keep their order in one file, and a miss names its line.

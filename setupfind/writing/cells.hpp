@@ -1,5 +1,5 @@
 // What every writer of setupfind shares: the program's name and statuses, the bounds of a
-// name and a quote, a frequency's MHz text and a quoted text.
+// name and a quote, a frequency's MHz text, a quoted text and a name as it is shown.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +17,14 @@ inline constexpr std::size_t quoted_max = 4 * quote_max + 8;
 // closing mark, every byte that could act on a terminal escaped. Without marks, the text
 // is escaped the same way but stands bare (a line's name in parentheses).
 void quote(char* q, const char* text, std::size_t n, char mark = '"', bool marks = true);
+
+// Appends text[0 .. n) as it may stand in a table on a terminal or in a picture: valid UTF-8
+// as it is, but the backslash and every byte of a character that could act on a terminal
+// or that XML cannot hold escaped as put_escaped escapes them: C0 and C1 controls, DEL,
+// bytes that are not valid UTF-8, the bidirectional embeddings, overrides and isolates
+// (U+202A-U+202E, U+2066-U+2069), which reorder the rest of a line, and U+FFFE and U+FFFF.
+// Needs room for 4 * n bytes.
+char* put_shown_text(char* out, const char* text, std::size_t n);
 
 // Writes khz (not negative) as MHz: plain decimal with at most 3 decimals and no trailing
 // zeros. Returns the end of what it wrote (at most 24 bytes).

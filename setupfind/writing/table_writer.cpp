@@ -142,7 +142,8 @@ void make_frequency_cell(std::int64_t khz)
 }
 
 // A line's name in TSV: a tab, CR, LF and backslash as \t, \r, \n and \\, so that every row
-// has the header's fields.
+// has the header's fields, and the other C0 controls and DEL as a backslash and three octal
+// digits, as text mode shows them. Other bytes stay as they are, for a script to take back.
 char* put_tsv_name(char* p, const char* name, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {
@@ -152,8 +153,11 @@ char* put_tsv_name(char* p, const char* name, std::size_t n)
                              : c == '\n' ? "\\n"
                              : c == '\\' ? "\\\\"
                                          : nullptr;
+        const auto u = static_cast<unsigned char>(c);
         if (escape != nullptr)
             p = put_text(p, escape, 2);
+        else if (u < 0x20 || u == 0x7f)
+            p = put_escaped(p, c, '\\');
         else
             *p++ = c;
     }
