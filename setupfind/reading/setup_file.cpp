@@ -207,8 +207,16 @@ void entry_prefix(const setup_check& c, char* out, std::size_t room)
         std::snprintf(out, room, "%s: ", c.table->name[c.entry]);
 }
 
+// After a fault the rest of the entry, or of the stray text outside one, is not checked: one
+// fault, one diagnostic.
 const char* fail_entry(setup_check& c)
 {
+    if (!c.open) {
+        c.open = true;
+        c.stray = true;
+        c.entry = -1;
+        c.entry_line = c.line;
+    }
     c.bad = true;
     c.why_line = c.line;
     return c.why;
@@ -250,7 +258,7 @@ const char* compare_statement(setup_check& c, const setup_statement& s)
 const char* begin_entry(setup_check& c, const setup_statement& s)
 {
     const char* why = nullptr;
-    if (c.open) {
+    if (c.open && !c.stray) {
         char entry[16];
         entry_prefix(c, entry, sizeof entry);
         std::snprintf(c.why, why_max, "%sthe entry begun on line %ju has no ' /' before this one",
@@ -259,6 +267,7 @@ const char* begin_entry(setup_check& c, const setup_statement& s)
     }
     c.open = true;
     c.bad = false;
+    c.stray = false;
     c.entry = -1;
     c.entry_line = c.line;
     const setup_table& t = *c.table;
@@ -294,9 +303,6 @@ const char* take_statement(setup_check& c, const setup_statement& s)
         char k[quoted_max];
         quote(k, s.keyword, s.keyword_len);
         std::snprintf(c.why, why_max, "%s outside an entry, which begins with Name", k);
-        c.open = true;  // what follows up to the ' /' belongs to this bad entry
-        c.entry = -1;
-        c.entry_line = c.line;
         return fail_entry(c);
     }
     return c.bad ? nullptr : compare_statement(c, s);
@@ -310,6 +316,7 @@ const char* close_entry(setup_check& c)
         return c.why;
     }
     c.open = false;
+    c.stray = false;
     if (c.bad)
         return nullptr;
     for (int k = 0; k < c.nexpected; ++k) {
@@ -330,8 +337,7 @@ const char* close_entry(setup_check& c)
 const char* too_long(setup_check& c, std::size_t kept)
 {
     std::snprintf(c.why, why_max, "line longer than %zu bytes", kept);
-    c.why_line = c.line;
-    return c.why;
+    return fail_entry(c);
 }
 
 }  // namespace
@@ -342,6 +348,7 @@ void begin_setup_check(setup_check& c, const setup_table& t)
     c.line = 0;
     c.open = false;
     c.bad = false;
+    c.stray = false;
     c.entry = -1;
     c.entry_line = 0;
     c.nexpected = 0;
@@ -380,10 +387,7 @@ const char* check_setup_line(setup_check& c, const char* text, std::size_t len, 
         case token::end:
             return cut ? too_long(c, len) : nullptr;
         case token::bad:
-            if (c.open)
-                c.bad = true;
-            c.why_line = c.line;
-            return c.why;
+            return fail_entry(c);
         }
     }
 }
@@ -391,6 +395,8 @@ const char* check_setup_line(setup_check& c, const char* text, std::size_t len, 
 const char* end_setup_check(setup_check& c)
 {
     c.why_line = c.line;
+    if (c.open && c.stray)
+        return nullptr;  // named already
     if (c.open && c.entry >= 0) {
         std::snprintf(c.why, why_max,
                       "%s: the file ends before the ' /' of the entry begun on line %ju",

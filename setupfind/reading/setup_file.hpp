@@ -27,11 +27,12 @@ inline constexpr int max_keywords = 16;
 inline constexpr std::size_t why_max = 4 * quoted_max;
 struct setup_check {
     const setup_table* table;
-    std::uintmax_t line;            // lines checked so far
-    bool open;                      // inside an entry, after its Name
-    bool bad;                       // the open entry is bad already: the rest of it is not compared
-    int entry;                      // the setup of the open entry, or -1 for an unknown name
-    std::uintmax_t entry_line;      // where the open entry begins
+    std::uintmax_t line;        // lines checked so far
+    bool open;                  // inside an entry, after its Name
+    bool bad;                   // the open entry is bad already: the rest of it is not compared
+    bool stray;                 // what is open is bad text outside an entry, up to a Name or ' /'
+    int entry;                  // the setup of the open entry, or -1 for an unknown name
+    std::uintmax_t entry_line;  // where the open entry begins
     char expected_text[entry_max];  // the catalogue's entry of the open setup, as statements
     setup_statement expected[max_keywords];
     int nexpected;
