@@ -157,8 +157,9 @@ TEST(setup_file, writes_setupgen_entries_with_a_comment_for_each_line_held)
     // The comments the rows call for, in each setup's entry in the order of the lines.
     std::map<std::string, std::string> comments;
     for (const auto& r : tsv_rows(table.out))
-        comments[r[col_setup]] += "  !  " + shown(r[col_line]) + ": rest " + r[col_rest] + " MHz, sky " +
-                                  r[col_frequency] + " MHz, margin " + r[col_margin] + " MHz\n";
+        comments[r[col_setup]] += "  !  " + shown(r[col_line]) + ": rest " + r[col_rest] +
+                                  " MHz, sky " + r[col_frequency] + " MHz, margin " +
+                                  r[col_margin] + " MHz\n";
     std::string want;
     std::string all;
     for (const entry& e : catalogue()) {
@@ -200,7 +201,7 @@ TEST(setup_file, writes_a_plan_with_each_line_in_its_setup_over_the_window)
     }
     std::string want;
     for (const entry& e : catalogue())
-        if (comments.count(e.name) > 0)
+        if (comments.contains(e.name))
             want += head(e) + comments[e.name] + close_line;
     EXPECT_EQ(comments.size(), 6U);
     EXPECT_EQ(entries.out, want);

@@ -17,11 +17,21 @@ std::size_t used = 0;
 // frequencies and the words around them.
 constexpr std::size_t comment_max = 4 * name_max + 160;
 
-char* put_text(char* p, const char* text)
+template <std::size_t N>
+char* put_text(char* p, const char (&text)[N])
 {
-    const std::size_t n = std::strlen(text);
-    std::memcpy(p, text, n);
-    return p + n;
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
+}
+
+// What the comment is about, "name: ", or nothing for a line without a name. With several
+// sources, the source's name goes here too.
+char* put_line_label(char* p, const char* name, std::size_t n)
+{
+    if (n == 0)
+        return p;
+    p = put_shown_text(p, name, n);
+    return put_text(p, ": ");
 }
 
 void make_room(std::size_t n)
@@ -44,11 +54,7 @@ void write_entry_line(const char* name, std::size_t name_len, std::int64_t rest_
 {
     make_room(comment_max);
     char* p = put_text(out + used, "  !  ");
-    // What the line is; a source's name would follow the line's.
-    if (name_len > 0) {
-        p = put_shown_text(p, name, name_len);
-        p = put_text(p, ": ");
-    }
+    p = put_line_label(p, name, name_len);
     p = put_text(p, "rest ");
     p = put_mhz(p, rest_khz);
     p = put_text(p, " MHz, sky ");
