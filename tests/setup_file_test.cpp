@@ -141,6 +141,12 @@ std::string shown(const std::string& name)
     return s;
 }
 
+// What a comment says a line is: "name: ", or nothing for a line without a name.
+std::string label(const std::vector<std::string>& row)
+{
+    return row.size() > col_line ? shown(row[col_line]) + ": " : "";
+}
+
 TEST(setup_file, writes_setupgen_entries_with_a_comment_for_each_line_held)
 {
     // A line in the middle of every setup, named by its position, and one the margin drops
@@ -148,7 +154,7 @@ TEST(setup_file, writes_setupgen_entries_with_a_comment_for_each_line_held)
     std::string lines;
     for (std::size_t i = 0; i < catalogue().size(); ++i)
         lines += std::to_string(catalogue()[i].rf1_mhz + 256) + ".5 n" + std::to_string(i) + "\n";
-    lines += "86300 near\033[31m\n";
+    lines += "86300 near\033[31m\n86301\n";
     const std::vector<std::string> margin = {"--margin=30"};
     const run_result table = setupfind(lines, with({"--tsv"}, margin));
     const run_result entries = setupfind(lines, with({"--entries"}, margin));
@@ -157,9 +163,8 @@ TEST(setup_file, writes_setupgen_entries_with_a_comment_for_each_line_held)
     // The comments the rows call for, in each setup's entry in the order of the lines.
     std::map<std::string, std::string> comments;
     for (const auto& r : tsv_rows(table.out))
-        comments[r[col_setup]] += "  !  " + shown(r[col_line]) + ": rest " + r[col_rest] +
-                                  " MHz, sky " + r[col_frequency] + " MHz, margin " +
-                                  r[col_margin] + " MHz\n";
+        comments[r[col_setup]] += "  !  " + label(r) + "rest " + r[col_rest] + " MHz, sky " +
+                                  r[col_frequency] + " MHz, margin " + r[col_margin] + " MHz\n";
     std::string want;
     std::string all;
     for (const entry& e : catalogue()) {
