@@ -261,6 +261,12 @@ TEST(setup_file, restricts_the_run_to_the_setups_of_the_file)
     EXPECT_EQ(r.err, "setupfind: line 3 (gap): 79705 MHz: no setup covers it; nearest is o3mm_ei "
                      "(85812-86324 MHz), 6107 MHz away\n");
     EXPECT_EQ(r.status, 1);
+    // Its entries are o3mm_ei's.
+    EXPECT_EQ(setupfind(lines, {"--entries", "--setups=" + ei.path()}).out,
+              head(entry_of("o3mm_ei")) +
+                  "  !  a: rest 86243 MHz, sky 86243 MHz, margin 81 MHz\n"
+                  "  !  b: rest 86300 MHz, sky 86300 MHz, margin 24 MHz\n" +
+                  close_line);
 }
 
 TEST(setup_file, takes_an_entry_written_otherwise_with_the_same_values)
