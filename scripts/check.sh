@@ -2,7 +2,7 @@
 # The whole check that CI runs: the README's test command (release build), the install
 # rules and the Debian package, formatting and clang-tidy, then the suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang++),
-# both fuzzers for a bounded time, the sweep of the fixed-point field over every float of a
+# the fuzzers for a bounded time, the sweep of the fixed-point field over every float of a
 # range against an exact reference (two minutes on two cores), the suite built by clang++
 # with LLVM's libc++, and last
 # the suite built by g++ -O3 -march=native, whose catalogue is compared byte for byte with

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "entry_writer.hpp"
 #include "frequency.hpp"
 #include "kept_lines.hpp"
 #include "line_reader.hpp"
@@ -26,7 +27,7 @@ const settings* run = nullptr;
 const setup_table* table = nullptr;
 coverage found;
 
-bool keeps_lines() { return run->plan || run->svg; }
+bool keeps_lines() { return run->plan || run->svg || run->entries; }
 
 // The frequency a row in setup s shows for a line whose sky range is low .. high: the one
 // nearer the setup's edges, where the margin is smallest; of two as near, the earlier.
@@ -242,6 +243,28 @@ void write_picture(const plan* p)
     std::free(marks);
 }
 
+// The setup file: each setup with a line marked as the picture marks it, with those lines.
+void write_entries(const plan* p)
+{
+    const std::size_t n = kept_count();
+    for (int s = 0; s < table->n; ++s) {
+        bool begun = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!is_marked(p, s, i))
+                continue;
+            if (!begun)
+                begin_entry(*table, s);
+            begun = true;
+            const kept_line& l = kept(i);
+            write_entry_line(kept_name(l), l.name_len, l.rest_khz, l.low_khz, l.high_khz,
+                             line_margin(*table, s, plan_lines[i]));
+        }
+        if (begun)
+            end_entry();
+    }
+    flush_entries();
+}
+
 // Standard input, read in large blocks; a line's first line_kept bytes are kept.
 constexpr std::size_t line_kept = 4096;
 char input[input_block];
@@ -292,6 +315,8 @@ void finish_answers()
         make_plan(*table, run->margin_khz, plan_lines, n, order, p);
     if (run->svg)
         write_picture(run->plan ? &p : nullptr);
+    else if (run->entries)
+        write_entries(run->plan ? &p : nullptr);
     else
         write_plan_rows(p);
 }

@@ -10,6 +10,7 @@
 #include "options.hpp"
 #include "output.hpp"
 #include "report.hpp"
+#include "setup_file.hpp"
 #include "sky_shift.hpp"
 #include "table_writer.hpp"
 
@@ -25,9 +26,11 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // rows leave through the table's own buffer
     read_options(argc, argv, run);
     load_setups(table);
+    if (run.setups_file != nullptr)
+        read_setup_file(run.setups_file, table);
     begin_sky_shift(run);
     // On a terminal each line's answer is shown before the next line is read.
-    if (!run.svg)
+    if (!run.svg && !run.entries)
         begin_table(table, run.tsv, isatty(STDIN_FILENO) == 1, frame_comment());
     begin_answers(run, table);
     if (optind == argc)

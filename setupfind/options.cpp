@@ -56,6 +56,9 @@ const char usage[] =
     "      --plan             the fewest setups that hold every line that any holds\n"
     "      --svg              draw the answer as an SVG picture instead of a table\n"
     "      --tsv              write tab-separated values for scripts\n"
+    "      --entries          write the answer's setups as catalogue entries, each line\n"
+    "                         they hold in a comment, instead of a table\n"
+    "      --setups=FILE      use only the setups whose catalogue entries FILE holds\n"
     "      --help             display this help and exit\n"
     "      --version          output version information and exit\n"
     "\n"
@@ -171,6 +174,9 @@ void check_companions(settings& s)
         bad_usage("options '--redshift' and '--velocity' cannot be combined");
     if (s.svg && s.tsv)
         bad_usage("options '--svg' and '--tsv' cannot be combined");
+    if (s.entries && (s.svg || s.tsv))
+        bad_usage(s.svg ? "options '--entries' and '--svg' cannot be combined"
+                        : "options '--entries' and '--tsv' cannot be combined");
     if (s.has_convention && !s.has_velocity)
         bad_usage("option '--convention' needs '--velocity'");
     if (s.has_at && !s.has_source)
@@ -203,6 +209,8 @@ void read_options(int argc, char** argv, settings& s)
         opt_redshift,
         opt_plan,
         opt_svg,
+        opt_entries,
+        opt_setups,
     };
     static const option longopts[] = {
         {"margin", required_argument, nullptr, 'm'},
@@ -216,6 +224,8 @@ void read_options(int argc, char** argv, settings& s)
         {"plan", no_argument, nullptr, opt_plan},
         {"svg", no_argument, nullptr, opt_svg},
         {"tsv", no_argument, nullptr, opt_tsv},
+        {"entries", no_argument, nullptr, opt_entries},
+        {"setups", required_argument, nullptr, opt_setups},
         {"help", no_argument, nullptr, opt_help},
         {"version", no_argument, nullptr, opt_version},
         {nullptr, 0, nullptr, 0},
@@ -274,6 +284,12 @@ void read_options(int argc, char** argv, settings& s)
             break;
         case opt_tsv:
             s.tsv = true;
+            break;
+        case opt_entries:
+            s.entries = true;
+            break;
+        case opt_setups:
+            s.setups_file = optarg;
             break;
         case opt_help:
             answer(usage);

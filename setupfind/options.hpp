@@ -26,6 +26,8 @@ struct settings {
     bool plan = false;
     bool svg = false;
     bool tsv = false;
+    bool entries = false;               // the answer's setups as catalogue entries
+    const char* setups_file = nullptr;  // the setups the run may use, or all of them
 };
 
 // Reads the options of argv into s; the operands start at optind afterwards. Ends the run

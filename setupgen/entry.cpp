@@ -31,11 +31,10 @@ char* f6_0_twice(char* p, float v)
 
 }  // namespace
 
-void write_entry(const char name[7], float rflow, float rfhigh, float lo1, float syn1, float syn3,
-                 float if1low, float if1high)
+char* put_entry_lines(char* out, const char name[7], float rflow, float rfhigh, float lo1,
+                      float syn1, float syn3, float if1low, float if1high)
 {
-    char text[512];
-    char* p = text;
+    char* p = out;
 
     p = put(p, "Name = ");
     std::memcpy(p, name, 7);
@@ -63,7 +62,20 @@ void write_entry(const char name[7], float rflow, float rfhigh, float lo1, float
     p = put(p, " to ");
     p = f6_0(p, if1high);
     p = put(p, "\n");
+    return p;
+}
 
-    p = put(p, " /\n");
+char* put_catalogue_entry_lines(char* out, const catalogue& s, std::int32_t c)
+{
+    return put_entry_lines(out, s.name[c], s.rflow[c], s.rfhigh[c], s.lo1[c], s.syn1[c], s.syn3[c],
+                           s.if1low[c], s.if1high[c]);
+}
+
+void write_entry(const char name[7], float rflow, float rfhigh, float lo1, float syn1, float syn3,
+                 float if1low, float if1high)
+{
+    char text[entry_max];
+    char* p = put_entry_lines(text, name, rflow, rfhigh, lo1, syn1, syn3, if1low, if1high);
+    p = put(p, entry_close);
     write_stdout("setupgen", text, static_cast<std::size_t>(p - text));
 }

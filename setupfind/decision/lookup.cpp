@@ -1,6 +1,8 @@
 // The catalogue's setups with their edges as printed, and which of them cover a frequency.
 #include "lookup.hpp"
 
+#include <cstring>
+
 #include "catalogue.hpp"
 #include "output.hpp"
 
@@ -33,6 +35,7 @@ void load_setups(setup_table& t)
     build_catalogue(setups);
     t.n = 0;
     t.widest = 0;
+    t.from = &setups;
     for (std::int32_t n = 0; n < ncand; ++n) {
         const std::int32_t c = setups.order[n] - 1;
         if (setups.reject[c] != 0)
@@ -41,6 +44,7 @@ void load_setups(setup_table& t)
         for (int k = 0; k < 7; ++k)
             t.name[i][k] = setups.name[c][k];
         t.name[i][7] = '\0';
+        t.candidate[i] = c;
         t.rf1[i] = printed_khz(setups.rflow[c]);
         t.rf2[i] = printed_khz(setups.rfhigh[c]);
         t.lo1[i] = printed_khz(setups.lo1[c]);
@@ -48,6 +52,26 @@ void load_setups(setup_table& t)
         // The catalogue is in ascending order of rf1, and so is the text it prints.
         if (i > 0 && t.rf1[i] < t.rf1[i - 1])
             fail("setupfind", "the catalogue is not in order of rf1", 2);
+        if (t.rf2[i] - t.rf1[i] > t.widest)
+            t.widest = t.rf2[i] - t.rf1[i];
+    }
+}
+
+void keep_setups(setup_table& t, const bool keep[max_setups])
+{
+    const int n = t.n;
+    t.n = 0;
+    t.widest = 0;
+    for (int s = 0; s < n; ++s) {
+        if (!keep[s])
+            continue;
+        const int i = t.n++;
+        std::memcpy(t.name[i], t.name[s], sizeof t.name[i]);
+        t.rf1[i] = t.rf1[s];
+        t.rf2[i] = t.rf2[s];
+        t.lo1[i] = t.lo1[s];
+        t.if1low[i] = t.if1low[s];
+        t.candidate[i] = t.candidate[s];
         if (t.rf2[i] - t.rf1[i] > t.widest)
             t.widest = t.rf2[i] - t.rf1[i];
     }

@@ -5,6 +5,8 @@
 
 inline constexpr int max_setups = 132;
 
+struct catalogue;
+
 // The kept setups in catalogue order, which is ascending order of rf1, with every frequency
 // in whole kHz: the whole MHz the catalogue prints for it, times 1000.
 struct setup_table {
@@ -15,10 +17,15 @@ struct setup_table {
     std::int64_t rf2[max_setups];
     std::int64_t lo1[max_setups];
     std::int64_t if1low[max_setups];
+    const catalogue* from = nullptr;     // the catalogue the setups come from, and each one's
+    std::int32_t candidate[max_setups];  // position in its arrays, for the text of its entry
 };
 
 // Builds the catalogue and fills t with the setups it keeps.
 void load_setups(setup_table& t);
+
+// Keeps in t only the setups s with keep[s] true, in the same order.
+void keep_setups(setup_table& t, const bool keep[max_setups]);
 
 // The receiver band in kHz; its edges count as inside.
 inline constexpr std::int64_t band_low = 79700000;

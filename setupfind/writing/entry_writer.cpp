@@ -1,0 +1,84 @@
+// The answer as a setup file for the control system: each entry's lines come from the same
+// writer as setupgen's, so that the control system gets the catalogue's text to the byte.
+#include "entry_writer.hpp"
+
+#include <cstring>
+
+#include "cells.hpp"
+#include "entry.hpp"
+#include "output.hpp"
+
+namespace {
+
+// Entries wait here and leave in large writes.
+char out[1 << 16];
+std::size_t used = 0;
+// Room a comment needs at most: a name of name_max bytes escaped four to a byte, four
+// frequencies and the words around them.
+constexpr std::size_t comment_max = 4 * name_max + 160;
+
+template <std::size_t N>
+char* put_text(char* p, const char (&text)[N])
+{
+    std::memcpy(p, text, N - 1);
+    return p + N - 1;
+}
+
+// What the comment is about, "name: ", or nothing for a line without a name. With several
+// sources, the source's name goes here too.
+char* put_line_label(char* p, const char* name, std::size_t n)
+{
+    if (n == 0)
+        return p;
+    p = put_shown_text(p, name, n);
+    return put_text(p, ": ");
+}
+
+void make_room(std::size_t n)
+{
+    if (used > sizeof out - n)
+        flush_entries();
+}
+
+}  // namespace
+
+void begin_entry(const setup_table& t, int s)
+{
+    make_room(entry_max);
+    char* p = put_catalogue_entry_lines(out + used, *t.from, t.candidate[s]);
+    used = static_cast<std::size_t>(p - out);
+}
+
+void write_entry_line(const char* name, std::size_t name_len, std::int64_t rest_khz,
+                      std::int64_t low_khz, std::int64_t high_khz, std::int64_t margin_khz)
+{
+    make_room(comment_max);
+    char* p = put_text(out + used, "  !  ");
+    p = put_line_label(p, name, name_len);
+    p = put_text(p, "rest ");
+    p = put_mhz(p, rest_khz);
+    p = put_text(p, " MHz, sky ");
+    p = put_mhz(p, low_khz);
+    if (high_khz != low_khz) {
+        *p++ = '-';
+        p = put_mhz(p, high_khz);
+    }
+    p = put_text(p, " MHz, margin ");
+    p = put_mhz(p, margin_khz);
+    p = put_text(p, " MHz\n");
+    used = static_cast<std::size_t>(p - out);
+}
+
+void end_entry()
+{
+    make_room(entry_close_len);
+    std::memcpy(out + used, entry_close, entry_close_len);
+    used += entry_close_len;
+}
+
+void flush_entries()
+{
+    if (used > 0)
+        write_stdout(program, out, used, status_trouble);
+    used = 0;
+}
