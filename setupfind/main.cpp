@@ -11,6 +11,7 @@
 #include "output.hpp"
 #include "report.hpp"
 #include "sky_shift.hpp"
+#include "sources.hpp"
 #include "table_writer.hpp"
 
 namespace {
@@ -24,11 +25,19 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // rows leave through the table's own buffer
     read_options(argc, argv, run);
+    if (run.sources_file != nullptr)
+        read_sources(run.sources_file);
     load_setups(table);
     begin_sky_shift(run);
     // On a terminal each line's answer is shown before the next line is read.
-    if (!run.svg)
-        begin_table(table, run.tsv, isatty(STDIN_FILENO) == 1, frame_comment());
+    if (!run.svg) {
+        begin_table(table, run.tsv, isatty(STDIN_FILENO) == 1, run.sources_file != nullptr);
+        for (int k = 0; k < shift_count(); ++k) {
+            if (const char* comment = frame_comment(k))
+                write_comment(comment);
+        }
+        write_table_header();
+    }
     begin_answers(run, table);
     if (optind == argc)
         answer_line_list();

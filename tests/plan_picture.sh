@@ -55,7 +55,8 @@ FNR == NR {
     if (FNR == 1) next
     rows++
     rf1[$2] = $3; rf2[$2] = $4
-    row[$2, shown($10)] = $1 " " $8
+    # With a list of sources a mark names its source after the line: "NAME (SOURCE)".
+    row[$2, shown($10) (NF > 10 ? " (" shown($11) ")" : "")] = $1 " " $8
     next
 }
 /class="panel"/ { setup = attr($0, "data-setup"); panels++ }

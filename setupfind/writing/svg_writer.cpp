@@ -35,8 +35,14 @@ void flush_svg()
 
 // A name as XML text: shown as on a terminal (control bytes and bytes that are not UTF-8
 // escaped, which XML could not hold either), then with its markup characters as entities.
+// A longer text, such as a caption, goes in pieces of whole characters.
 void put_name(const char* name, std::size_t n)
 {
+    const std::size_t piece = utf8_cut(name, n, name_max);
+    if (piece < n && piece > 0) {
+        put_name(name, piece);
+        return put_name(name + piece, n - piece);
+    }
     char shown[4 * name_max];
     const std::size_t len = static_cast<std::size_t>(put_shown_text(shown, name, n) - shown);
     char xml[6 * sizeof shown];
@@ -82,7 +88,8 @@ mhz_text mhz(std::int64_t khz)
     return m;
 }
 
-constexpr int title_height = 56;
+constexpr int title_height = 56;  // with one line under the title
+constexpr int caption_line = 14;
 constexpr int panel_height = 150;  // a setup's panel, without its rows of labels
 constexpr int label_row = 14;
 constexpr int max_label_rows = 6;
@@ -103,8 +110,10 @@ int place_labels(const setup_table& t, const svg_mark* marks, int n)
     int rows = 0;
     for (int i = 0; i < n; ++i) {
         const std::int64_t x = band_x(t, marks[i].setup, marks[i].sky_khz);
-        // About 7 px a byte of the name, in hundredths of a pixel.
-        const std::int64_t end = x + 700 * static_cast<std::int64_t>(marks[i].name_len + 8);
+        // About 7 px a byte of the name and the source's, in hundredths of a pixel.
+        const std::size_t source = marks[i].source != nullptr ? marks[i].source_len + 2 : 0;
+        const std::int64_t end =
+            x + 700 * static_cast<std::int64_t>(marks[i].name_len + source + 8);
         int r = 0;
         while (r < rows && row_end[r] > x)
             ++r;
@@ -166,6 +175,11 @@ int put_panel(const setup_table& t, int s, const svg_mark* marks, int n, int y)
             mhz(m.sky_khz).text, mhz(m.margin_khz).text, x.text, label_y + 3, x.text,
             top + 16 + band_h);
         put_name(m.name, m.name_len);
+        if (m.source != nullptr) {
+            put(" (");
+            put_name(m.source, m.source_len);
+            put(")");
+        }
         put(": %s MHz, margin %s MHz</title></line>\n", mhz(m.sky_khz).text,
             mhz(m.margin_khz).text);
         if (m.high_khz > m.low_khz) {
@@ -178,7 +192,12 @@ int put_panel(const setup_table& t, int s, const svg_mark* marks, int n, int y)
         }
         put("<text class=\"label\" x=\"%s\" y=\"%d\" font-size=\"10\">", x.text, label_y);
         put_name(m.name, m.name_len);
-        put(" (%s)</text>\n", mhz(m.margin_khz).text);
+        put(" (");
+        if (m.source != nullptr) {
+            put_name(m.source, m.source_len);
+            put(", ");
+        }
+        put("%s)</text>\n", mhz(m.margin_khz).text);
     }
     const int axes = top + 16 + band_h + 4;
     put_axis(axes, 512000, 1024000, "IF MHz", "if");
@@ -200,7 +219,8 @@ void write_svg(const setup_table& t, const svg_picture& p)
     // How many marks each panel has, and the height: the title, each panel with its label
     // rows, and the list of misses.
     int panel_marks[max_setups];
-    int height = title_height;
+    const int top = title_height + caption_line * (p.ncaptions > 1 ? p.ncaptions - 1 : 0);
+    int height = top;
     for (int i = 0, m = 0; i < p.nsetups; ++i) {
         int n = 0;
         while (m + n < p.nmarks && p.marks[m + n].setup == p.setups[i])
@@ -218,22 +238,31 @@ void write_svg(const setup_table& t, const svg_picture& p)
     put("<text x=\"%d\" y=\"22\" font-size=\"15\" font-weight=\"bold\">", band_left);
     put_name(p.title, std::strlen(p.title));
     put("</text>\n");
-    put("<text class=\"caption\" x=\"%d\" y=\"40\" font-size=\"11\">", band_left);
-    if (p.caption != nullptr)
-        put_name(p.caption, std::strlen(p.caption));
-    put("</text>\n");
-    int y = title_height;
+    for (int i = 0; i < p.ncaptions; ++i) {
+        put("<text class=\"caption\" x=\"%d\" y=\"%d\" font-size=\"11\">", band_left,
+            40 + caption_line * i);
+        if (const char* c = p.caption(i))
+            put_name(c, std::strlen(c));
+        put("</text>\n");
+    }
+    int y = top;
     for (int i = 0, m = 0; i < p.nsetups; m += panel_marks[i++])
         y = put_panel(t, p.setups[i], p.marks + m, panel_marks[i], y);
     put("<text x=\"%d\" y=\"%d\" font-weight=\"bold\">%s</text>\n", band_left, y + 14,
         p.nmisses == 0 ? "Every line is held." : "Held by no setup:");
     for (int i = 0; i < p.nmisses; ++i) {
         put("<text class=\"miss\" x=\"%d\" y=\"%d\">", band_left, y + 30 + i * 16);
-        put_name(p.misses[i].name, p.misses[i].name_len);
-        if (p.misses[i].rest_khz < 0)
-            put(" (rest 1000000000 MHz or more)</text>\n");
+        const svg_miss& m = p.misses[i];
+        put_name(m.name, m.name_len);
+        put(" (");
+        if (m.source != nullptr) {
+            put_name(m.source, m.source_len);
+            put(", ");
+        }
+        if (m.rest_khz < 0)
+            put("rest 1000000000 MHz or more)</text>\n");
         else
-            put(" (rest %s MHz)</text>\n", mhz(p.misses[i].rest_khz).text);
+            put("rest %s MHz)</text>\n", mhz(m.rest_khz).text);
     }
     put("</svg>\n");
     flush_svg();
