@@ -68,8 +68,8 @@ void keep_line_name(const input_place& where)
 void keep(const input_place& where, std::int64_t rest, std::int64_t low, std::int64_t high,
           bool held, int k)
 {
-    const kept_line l{rest, low, high, 0, 0, k, held};
-    if (!keep_line(l)) {
+    const kept_line l{rest, 0, 0, k, held};
+    if (!keep_line(l, low, high)) {
         flush_rows();
         char message[128];
         char place[48] = "";
@@ -192,7 +192,6 @@ void answer_line(const char* text, std::size_t len, bool cut, bool cr_past_kept)
 }
 
 // Storage for a plan of every kept line.
-plan_line plan_lines[max_kept_lines];
 int order[max_kept_lines];
 svg_miss misses[max_kept_lines];
 int drawn[max_setups];
@@ -202,10 +201,10 @@ void write_plan_rows(const plan& p)
     for (std::size_t k = 0; k < p.held; ++k) {
         const auto i = static_cast<std::size_t>(order[k]);
         const kept_line& l = kept(i);
-        const int s = plan_lines[i].setup;
+        const plan_line& r = kept_ranges()[i];
         start_answer(l.rest_khz, source_name(l.source), source_name_len(l.source));
-        write_row(s, shown_frequency(s, l.low_khz, l.high_khz, l.source),
-                  line_margin(*table, s, plan_lines[i]), kept_name(l), l.name_len);
+        write_row(r.setup, shown_frequency(r.setup, r.low, r.high, l.source),
+                  line_margin(*table, r.setup, r), kept_name(l), l.name_len);
         end_answer();
     }
     if (run->tsv)
@@ -231,8 +230,8 @@ bool is_marked(const plan* p, int s, std::size_t i)
     if (!kept(i).held)
         return false;
     if (p != nullptr)
-        return plan_lines[i].setup == s;
-    return line_margin(*table, s, plan_lines[i]) >= run->margin_khz;
+        return kept_ranges()[i].setup == s;
+    return line_margin(*table, s, kept_ranges()[i]) >= run->margin_khz;
 }
 
 // The picture: each setup of the plan with the lines it holds best, or without a plan every
@@ -262,11 +261,12 @@ void write_picture(const plan* p)
             if (!is_marked(p, s, i))
                 continue;
             const kept_line& l = kept(i);
-            const std::int64_t d = line_margin(*table, s, plan_lines[i]);
+            const plan_line& r = kept_ranges()[i];
+            const std::int64_t d = line_margin(*table, s, r);
             marks[pic.nmarks++] = {s,
-                                   shown_frequency(s, l.low_khz, l.high_khz, l.source),
-                                   l.low_khz,
-                                   l.high_khz,
+                                   shown_frequency(s, r.low, r.high, l.source),
+                                   r.low,
+                                   r.high,
                                    d,
                                    kept_name(l),
                                    l.name_len,
@@ -330,12 +330,9 @@ void finish_answers()
 {
     if (!keeps_lines())
         return;
-    const std::size_t n = kept_count();
-    for (std::size_t i = 0; i < n; ++i)
-        plan_lines[i] = {kept(i).low_khz, kept(i).high_khz, -1};
     plan p;
     if (run->plan)
-        make_plan(*table, run->margin_khz, plan_lines, n, order, p);
+        make_plan(*table, run->margin_khz, kept_ranges(), kept_count(), order, p);
     if (run->svg)
         write_picture(run->plan ? &p : nullptr);
     else

@@ -9,6 +9,7 @@ namespace {
 
 // Static, so that only the pages a run fills are ever touched.
 kept_line lines[max_kept_lines];
+plan_line ranges[max_kept_lines];
 std::size_t count = 0;
 // The names, back to back, in memory that grows as they come: a list of short names takes
 // little, and only one of long names takes much.
@@ -40,10 +41,11 @@ bool keep_name(const char* name, std::size_t name_len)
     return true;
 }
 
-bool keep_line(const kept_line& l)
+bool keep_line(const kept_line& l, std::int64_t low, std::int64_t high)
 {
     if (count == max_kept_lines)
         return false;
+    ranges[count] = {low, high, -1};
     kept_line& k = lines[count++];
     k = l;
     k.name_at = static_cast<std::uint32_t>(last_at);
@@ -54,3 +56,4 @@ bool keep_line(const kept_line& l)
 std::size_t kept_count() { return count; }
 const kept_line& kept(std::size_t i) { return lines[i]; }
 const char* kept_name(const kept_line& l) { return names + l.name_at; }
+plan_line* kept_ranges() { return ranges; }
