@@ -31,8 +31,10 @@ void show_path(const char* path)
 {
     const std::size_t n = std::strlen(path);
     char* p = put_shown_text(path_shown, path, n < path_shown_max ? n : path_shown_max);
-    if (n > path_shown_max)
-        p = std::strcpy(p, "...") + 3;
+    if (n > path_shown_max) {
+        std::memcpy(p, "...", 3);
+        p += 3;
+    }
     *p = '\0';
 }
 
@@ -91,7 +93,9 @@ void read_source_line(std::uintmax_t line, const char* text, std::size_t len)
     field f[4];
     const int n = split_fields(text, text + len, f, 4);
     // RA and Dec as one field RA,DEC, or as two.
-    const bool joined = n == 3 && std::memchr(f[1].begin, ',', f[1].end - f[1].begin) != nullptr;
+    const bool joined =
+        n == 3 &&
+        std::memchr(f[1].begin, ',', static_cast<std::size_t>(f[1].end - f[1].begin)) != nullptr;
     if (n != 4 && !joined) {
         char why[96];
         std::snprintf(why, sizeof why, "expected NAME RA DEC VELOCITY, found %d field%s", n,
@@ -132,7 +136,9 @@ void read_source_line(std::uintmax_t line, const char* text, std::size_t len)
     s.name[s.name_len] = '\0';
     const std::size_t kept = place_len < place_max ? place_len : place_max;
     std::memcpy(s.place, place_text, kept);
-    std::strcpy(s.place + kept, place_len > place_max ? "..." : "");
+    const std::size_t cut = place_len > place_max ? 3 : 0;  // "..." shows the cut
+    std::memcpy(s.place + kept, "...", cut);
+    s.place[kept + cut] = '\0';
     s.where.text = s.place;
     if (const int first = same_name(count); first >= 0) {
         char why[quoted_max + 64];
