@@ -2,7 +2,8 @@
 # Times setupfind --tsv on a million random in-band frequencies piped in, written to
 # /dev/null, against mawk's `awk '{ print $1 / 1000 }'` on the same file: the best of 3 runs
 # of each, and their ratio; the same lookup in the LSRK frame of a source, a time and a site;
-# --plan on the first 100000 of them against their plain lookup; and what a year's observing
+# --plan on the first 100000 of them against their plain lookup, without and with a name on
+# each line; the same plan for three sources of 33333 named lines; and what a year's observing
 # window adds to one instant.
 # Usage: bench/setupfind.sh [build-dir]   (needs g++, cmake and mawk)
 set -euo pipefail
@@ -28,6 +29,12 @@ mawk 'BEGIN {
 }' >"$work/frequencies"
 
 head -n 100000 "$work/frequencies" >"$work/hundred_thousand"
+# Names as a catalogue gives them: species, then quantum numbers.
+mawk '{ printf "%s CH3OH v=0 %d(%d,%d)-%d(%d,%d) A\n", $1, NR % 31, NR % 7, NR % 13,
+        NR % 29, NR % 5, NR % 11 }' "$work/hundred_thousand" >"$work/named"
+head -n 33333 "$work/named" >"$work/named_third"
+printf '%s\n' 'OrionKL 05:35:14.5 -05:22:30 9' 'SgrB2 17:47:20.4 -28:23:07 64' \
+    'IRC+10216 09:47:57.4 +13:16:44 -26.5' >"$work/sources"
 : >"$work/none"
 
 # The best wall-clock time in ns of 3 runs of a command, standard input from the file.
@@ -63,6 +70,21 @@ planned=$(best_of_3 "$build/setupfind/setupfind" --tsv --plan)
 mawk -v a="$planned" -v b="$plain" 'BEGIN {
     printf "setupfind --plan %.3f s, plain lookup %.3f s for 100000 frequencies: ratio %.3f\n",
            a / 1e9, b / 1e9, a / b }'
+
+input=named
+plain=$(best_of_3 "$build/setupfind/setupfind" --tsv)
+planned=$(best_of_3 "$build/setupfind/setupfind" --tsv --plan)
+mawk -v a="$planned" -v b="$plain" 'BEGIN {
+    printf "setupfind --plan %.3f s, plain lookup %.3f s for 100000 named lines: ratio %.3f\n",
+           a / 1e9, b / 1e9, a / b }'
+
+input=named_third
+listed=(--sources="$work/sources" --at=2027-01-15T03:00 --site=-3.4,37.07,2850)
+plain=$(best_of_3 "$build/setupfind/setupfind" --tsv "${listed[@]}")
+planned=$(best_of_3 "$build/setupfind/setupfind" --tsv --plan "${listed[@]}")
+mawk -v a="$planned" -v b="$plain" 'BEGIN {
+    printf "setupfind --plan %.3f s, plain lookup %.3f s for 3 sources of 33333 named lines: " \
+           "ratio %.3f\n", a / 1e9, b / 1e9, a / b }'
 
 input=none
 instant=$(best_of_3 "$build/setupfind/setupfind" --tsv "${frame[@]}" 86243.4277)

@@ -18,6 +18,7 @@
 #include "plan.hpp"
 #include "report.hpp"
 #include "sky_shift.hpp"
+#include "sources.hpp"
 #include "svg_writer.hpp"
 #include "table_writer.hpp"
 
@@ -28,41 +29,56 @@ const setup_table* table = nullptr;
 coverage found;
 
 bool keeps_lines() { return run->plan || run->svg || run->entries; }
+bool listed_sources() { return run->sources_file != nullptr; }
 
-// The frequency a row in setup s shows for a line whose sky range is low .. high: the one
-// nearer the setup's edges, where the margin is smallest; of two as near, the earlier.
-std::int64_t shown_frequency(int s, std::int64_t low, std::int64_t high)
+// The name of source k for a row or a miss, or nullptr without a list.
+const char* source_name(int k) { return listed_sources() ? listed(k).name : nullptr; }
+std::size_t source_name_len(int k) { return listed_sources() ? listed(k).name_len : 0; }
+
+// The frequency a row in setup s shows for a line whose sky range for source k is
+// low .. high: the one nearer the setup's edges, where the margin is smallest; of two as
+// near, the earlier.
+std::int64_t shown_frequency(int s, std::int64_t low, std::int64_t high, int k)
 {
     const std::int64_t below = low - table->rf1[s];
     const std::int64_t above = table->rf2[s] - high;
     if (below != above)
         return below < above ? low : high;
-    return low_comes_first() ? low : high;
+    return low_comes_first(k) ? low : high;
 }
 
-void write_rows(const input_place& where, std::int64_t rest, std::int64_t low, std::int64_t high)
+void write_rows(const input_place& where, std::int64_t rest, const sky_range& sky, int k)
 {
-    start_answer(rest);
+    start_answer(rest, source_name(k), source_name_len(k));
     for (int i = 0; i < found.hits; ++i) {
         const int s = found.hit[i];
-        write_row(s, shown_frequency(s, low, high), found.distance[i], where.name, where.name_len);
+        write_row(s, shown_frequency(s, sky.low, sky.high, k), found.distance[i], where.name,
+                  where.name_len);
     }
     end_answer();
 }
 
-void keep(const input_place& where, std::int64_t rest, std::int64_t low, std::int64_t high,
-          bool held)
+void keep_line_name(const input_place& where)
 {
-    const kept_line l{rest, low, high, 0, 0, held};
-    if (!keep_line(l, where.name, where.name_len)) {
+    if (!keep_name(where.name, where.name_len)) {
+        flush_rows();
+        fail(program, "out of memory for the names of the lines", status_trouble);
+    }
+}
+
+void keep(const input_place& where, std::int64_t rest, std::int64_t low, std::int64_t high,
+          bool held, int k)
+{
+    const kept_line l{rest, 0, 0, k, held};
+    if (!keep_line(l, low, high)) {
         flush_rows();
         char message[128];
         char place[48] = "";
         if (where.line > 0)
             std::snprintf(place, sizeof place, "line %ju: ", where.line);
-        std::snprintf(message, sizeof message,
-                      "%smore than %zu lines: --plan and --svg take at most %zu", place,
-                      max_kept_lines, max_kept_lines);
+        std::snprintf(
+            message, sizeof message, "%smore than %zu %s: --plan and --svg take at most %zu", place,
+            max_kept_lines, listed_sources() ? "(source, line) pairs" : "lines", max_kept_lines);
         fail(program, message, status_trouble);
     }
 }
@@ -73,11 +89,43 @@ void keep(const input_place& where, std::int64_t rest, std::int64_t low, std::in
 // frequency in kHz (-1).
 void answer_too_large(const input_place& where)
 {
-    if (lowest_sky_mhz(1e9) <= 2.0 * static_cast<double>(band_high) / 1000)
-        return bad_input(where, "frequency out of range");
-    report_miss(where, miss{0, 0, 0, false, true, false}, *table, found, run->margin_khz);
+    for (int k = 0; k < shift_count(); ++k) {
+        if (lowest_sky_mhz(1e9, k) <= 2.0 * static_cast<double>(band_high) / 1000)
+            return bad_input(where, "frequency out of range");
+    }
     if (keeps_lines())
-        keep(where, -1, 0, 0, false);
+        keep_line_name(where);
+    for (int k = 0; k < shift_count(); ++k) {
+        const miss m{0, 0, 0, false, true, false, source_name(k), source_name_len(k)};
+        report_miss(where, m, *table, found, run->margin_khz);
+        if (keeps_lines())
+            keep(where, -1, 0, 0, false, k);
+    }
+}
+
+// Answers the line of frequency f for source k: its rows, or its miss; or keeps it.
+void answer_for_source(const input_place& where, const frequency& f, int k)
+{
+    const sky_range sky = sky_of(f, k);
+    const miss m{sky.low,
+                 sky.high,
+                 f.khz,
+                 sky_shifted(),
+                 !sky_shifted() && sky.low == 0,
+                 sky.beyond,
+                 source_name(k),
+                 source_name_len(k)};
+    bool held = false;
+    if (!sky.beyond && sky.high >= band_low && sky.low <= band_high) {
+        find_setups(*table, sky.low, sky.high, run->margin_khz, found);
+        held = found.hits > 0;
+    }
+    if (!held)
+        report_miss(where, m, *table, found, run->margin_khz);
+    if (keeps_lines())
+        keep(where, f.khz, sky.low, sky.high, held, k);
+    else if (held)
+        write_rows(where, f.khz, sky, k);
 }
 
 // Looks the frequency at text .. end up, with its name after it (a line), or nothing but
@@ -121,20 +169,10 @@ void look_up(input_place where, const char* text, const char* end, bool cut)
     where.name = rest;
     where.name_len = utf8_cut(rest, static_cast<std::size_t>(end - rest), name_max);
 
-    const sky_range sky = sky_of(f);
-    const miss m{sky.low,   sky.high, f.khz, sky_shifted(), !sky_shifted() && sky.low == 0,
-                 sky.beyond};
-    bool held = false;
-    if (!sky.beyond && sky.high >= band_low && sky.low <= band_high) {
-        find_setups(*table, sky.low, sky.high, run->margin_khz, found);
-        held = found.hits > 0;
-    }
-    if (!held)
-        report_miss(where, m, *table, found, run->margin_khz);
     if (keeps_lines())
-        keep(where, f.khz, sky.low, sky.high, held);
-    else if (held)
-        write_rows(where, f.khz, sky.low, sky.high);
+        keep_line_name(where);
+    for (int k = 0; k < shift_count(); ++k)
+        answer_for_source(where, f, k);
 }
 
 std::uintmax_t lines_read = 0;
@@ -155,7 +193,6 @@ void answer_line(const char* text, std::size_t len, bool cut, bool cr_past_kept)
 }
 
 // Storage for a plan of every kept line.
-plan_line plan_lines[max_kept_lines];
 int order[max_kept_lines];
 svg_miss misses[max_kept_lines];
 int drawn[max_setups];
@@ -165,18 +202,19 @@ void write_plan_rows(const plan& p)
     for (std::size_t k = 0; k < p.held; ++k) {
         const auto i = static_cast<std::size_t>(order[k]);
         const kept_line& l = kept(i);
-        const int s = plan_lines[i].setup;
-        start_answer(l.rest_khz);
-        write_row(s, shown_frequency(s, l.low_khz, l.high_khz),
-                  line_margin(*table, s, plan_lines[i]), kept_name(l), l.name_len);
+        const plan_line& r = kept_ranges()[i];
+        start_answer(l.rest_khz, source_name(l.source), source_name_len(l.source));
+        write_row(r.setup, shown_frequency(r.setup, r.low, r.high, l.source),
+                  line_margin(*table, r.setup, r), kept_name(l), l.name_len);
         end_answer();
     }
     if (run->tsv)
         return;
     char summary[160];
-    const int n = std::snprintf(summary, sizeof summary, "plan: %d %s %zu of %zu line%s", p.n,
+    const char* items = listed_sources() ? "(source, line) pair" : "line";
+    const int n = std::snprintf(summary, sizeof summary, "plan: %d %s %zu of %zu %s%s", p.n,
                                 p.n == 1 ? "setup holds" : "setups hold", p.held, kept_count(),
-                                kept_count() == 1 ? "" : "s");
+                                items, kept_count() == 1 ? "" : "s");
     if (p.held > 0) {
         char m[24];
         *put_mhz(m, p.margin) = '\0';
@@ -193,8 +231,8 @@ bool is_marked(const plan* p, int s, std::size_t i)
     if (!kept(i).held)
         return false;
     if (p != nullptr)
-        return plan_lines[i].setup == s;
-    return line_margin(*table, s, plan_lines[i]) >= run->margin_khz;
+        return kept_ranges()[i].setup == s;
+    return line_margin(*table, s, kept_ranges()[i]) >= run->margin_khz;
 }
 
 // The picture: each setup of the plan with the lines it holds best, or without a plan every
@@ -211,11 +249,12 @@ void write_picture(const plan* p)
     auto* marks = static_cast<svg_mark*>(std::malloc((count > 0 ? count : 1) * sizeof(svg_mark)));
     if (marks == nullptr)
         fail(program, "out of memory for the picture", status_trouble);
-    svg_picture pic{drawn, 0, marks, 0, misses, 0, "", nullptr};
+    svg_picture pic{drawn, 0, marks, 0, misses, 0, "", shift_count(), frame_comment};
     for (std::size_t i = 0; i < n; ++i) {
         const kept_line& l = kept(i);
         if (!l.held)
-            misses[pic.nmisses++] = {l.rest_khz, kept_name(l), l.name_len};
+            misses[pic.nmisses++] = {l.rest_khz, kept_name(l), l.name_len, source_name(l.source),
+                                     source_name_len(l.source)};
     }
     for (int s = 0; s < table->n; ++s) {
         const int first = pic.nmarks;
@@ -223,22 +262,29 @@ void write_picture(const plan* p)
             if (!is_marked(p, s, i))
                 continue;
             const kept_line& l = kept(i);
-            const std::int64_t d = line_margin(*table, s, plan_lines[i]);
-            marks[pic.nmarks++] = {s,         shown_frequency(s, l.low_khz, l.high_khz),
-                                   l.low_khz, l.high_khz,
-                                   d,         kept_name(l),
-                                   l.name_len};
+            const plan_line& r = kept_ranges()[i];
+            const std::int64_t d = line_margin(*table, s, r);
+            marks[pic.nmarks++] = {s,
+                                   shown_frequency(s, r.low, r.high, l.source),
+                                   r.low,
+                                   r.high,
+                                   d,
+                                   kept_name(l),
+                                   l.name_len,
+                                   source_name(l.source),
+                                   source_name_len(l.source)};
         }
         if (pic.nmarks > first)
             drawn[pic.nsetups++] = s;
     }
     char title[160];
     std::snprintf(title, sizeof title,
-                  "%s%d setup%s for %zu of %zu line%s; in parentheses, each line's margin in MHz",
+                  "%s%d setup%s for %zu of %zu %s%s; in parentheses, each line's %smargin in MHz",
                   p != nullptr ? "A plan: " : "", pic.nsetups, pic.nsetups == 1 ? "" : "s",
-                  n - static_cast<std::size_t>(pic.nmisses), n, n == 1 ? "" : "s");
+                  n - static_cast<std::size_t>(pic.nmisses), n,
+                  listed_sources() ? "(source, line) pair" : "line", n == 1 ? "" : "s",
+                  listed_sources() ? "source and " : "");
     pic.title = title;
-    pic.caption = frame_comment();
     write_svg(*table, pic);
     std::free(marks);
 }
@@ -307,12 +353,9 @@ void finish_answers()
 {
     if (!keeps_lines())
         return;
-    const std::size_t n = kept_count();
-    for (std::size_t i = 0; i < n; ++i)
-        plan_lines[i] = {kept(i).low_khz, kept(i).high_khz, -1};
     plan p;
     if (run->plan)
-        make_plan(*table, run->margin_khz, plan_lines, n, order, p);
+        make_plan(*table, run->margin_khz, kept_ranges(), kept_count(), order, p);
     if (run->svg)
         write_picture(run->plan ? &p : nullptr);
     else if (run->entries)

@@ -12,6 +12,7 @@
 #include "report.hpp"
 #include "setup_file.hpp"
 #include "sky_shift.hpp"
+#include "sources.hpp"
 #include "table_writer.hpp"
 
 namespace {
@@ -19,19 +20,32 @@ namespace {
 setup_table table;
 settings run;
 
+// The table's header, in text mode after a "# " line for each source's correction.
+void begin_rows()
+{
+    begin_table(table, run.tsv, isatty(STDIN_FILENO) == 1, run.sources_file != nullptr);
+    for (int k = 0; k < shift_count(); ++k) {
+        if (const char* comment = frame_comment(k))
+            write_comment(comment);
+    }
+    write_table_header();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // rows leave through the table's own buffer
     read_options(argc, argv, run);
+    if (run.sources_file != nullptr)
+        read_sources(run.sources_file);
     load_setups(table);
     if (run.setups_file != nullptr)
         read_setup_file(run.setups_file, table);
     begin_sky_shift(run);
     // On a terminal each line's answer is shown before the next line is read.
     if (!run.svg && !run.entries)
-        begin_table(table, run.tsv, isatty(STDIN_FILENO) == 1, frame_comment());
+        begin_rows();
     begin_answers(run, table);
     if (optind == argc)
         answer_line_list();

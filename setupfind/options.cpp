@@ -42,6 +42,8 @@ const char usage[] =
     "      --redshift=Z       the source's redshift instead of a velocity\n"
     "      --source=RA,DEC    the source's ICRS direction: RA as HH:MM:SS.s or degrees,\n"
     "                         Dec as DD:MM:SS.s or degrees\n"
+    "      --sources=FILE     look every frequency up for each source of FILE, one a\n"
+    "                         line: NAME RA DEC VELOCITY (KM/S in the frame of --frame)\n"
     "      --frame=lsrk|lsrd|bary|geo|topo\n"
     "                         what the velocity or redshift is relative to: by\n"
     "                         default lsrk with --source, or bary with --redshift\n"
@@ -170,6 +172,13 @@ void check_argument(const char* what, const char* arg, const char* why)
 void check_companions(settings& s)
 {
     char message[160];
+    const bool sources = s.sources_file != nullptr;
+    if (sources && s.has_source)
+        bad_usage("options '--sources' and '--source' cannot be combined");
+    if (sources && s.has_velocity)
+        bad_usage("options '--sources' and '--velocity' cannot be combined");
+    if (sources && s.has_redshift)
+        bad_usage("options '--sources' and '--redshift' cannot be combined");
     if (s.has_redshift && s.has_velocity)
         bad_usage("options '--redshift' and '--velocity' cannot be combined");
     if (s.svg && s.tsv)
@@ -177,15 +186,21 @@ void check_companions(settings& s)
     if (s.entries && (s.svg || s.tsv))
         bad_usage(s.svg ? "options '--entries' and '--svg' cannot be combined"
                         : "options '--entries' and '--tsv' cannot be combined");
-    if (s.has_convention && !s.has_velocity)
+    if (s.has_convention && !s.has_velocity && !sources)
         bad_usage("option '--convention' needs '--velocity'");
-    if (s.has_at && !s.has_source)
+    const bool placed = s.has_source || sources;
+    if (s.has_at && !placed)
         bad_usage("option '--at' needs '--source'");
-    if (s.has_site && !s.has_source)
+    if (s.has_site && !placed)
         bad_usage("option '--site' needs '--source'");
     if (!s.has_frame)
-        s.velocity_frame = !s.has_source ? frame::topo : s.has_redshift ? frame::bary : frame::lsrk;
-    if (s.velocity_frame != frame::topo && (!s.has_source || !s.has_at)) {
+        s.velocity_frame = !placed ? frame::topo : s.has_redshift ? frame::bary : frame::lsrk;
+    if (s.velocity_frame != frame::topo && sources && !s.has_at) {
+        std::snprintf(message, sizeof message, "the frame %s needs '--at'",
+                      frame_name(s.velocity_frame));
+        bad_usage(message);
+    }
+    if (s.velocity_frame != frame::topo && (!placed || !s.has_at)) {
         std::snprintf(message, sizeof message, "the frame %s needs both '--source' and '--at'",
                       frame_name(s.velocity_frame));
         bad_usage(message);
@@ -211,6 +226,7 @@ void read_options(int argc, char** argv, settings& s)
         opt_svg,
         opt_entries,
         opt_setups,
+        opt_sources,
     };
     static const option longopts[] = {
         {"margin", required_argument, nullptr, 'm'},
@@ -218,6 +234,7 @@ void read_options(int argc, char** argv, settings& s)
         {"convention", required_argument, nullptr, opt_convention},
         {"redshift", required_argument, nullptr, opt_redshift},
         {"source", required_argument, nullptr, opt_source},
+        {"sources", required_argument, nullptr, opt_sources},
         {"frame", required_argument, nullptr, opt_frame},
         {"at", required_argument, nullptr, opt_at},
         {"site", required_argument, nullptr, opt_site},
@@ -262,6 +279,9 @@ void read_options(int argc, char** argv, settings& s)
         case opt_source:
             s.has_source = true;
             check_argument("source", optarg, read_source(optarg, s.where_from));
+            break;
+        case opt_sources:
+            s.sources_file = optarg;
             break;
         case opt_frame:
             s.has_frame = true;

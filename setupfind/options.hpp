@@ -22,7 +22,8 @@ struct settings {
     observing_time at;
     bool has_site = false;
     geodetic_site site;
-    const char* site_text = nullptr;  // as typed
+    const char* site_text = nullptr;     // as typed
+    const char* sources_file = nullptr;  // --sources: the list of sources, instead of one
     bool plan = false;
     bool svg = false;
     bool tsv = false;

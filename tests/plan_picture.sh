@@ -122,7 +122,9 @@ FNR == NR {
     if (FNR == 1) next
     rows++
     rf1[$2] = $3; rf2[$2] = $4; if1low[$2] = int($7 - ($1 - $3) + 0.5)
-    row[$2, shown($10)] = $1 " " $8
+    # With a list of sources a mark names its source after the line: "NAME (SOURCE)".
+    row[$2, shown($10) (NF > 10 ? " (" shown($11) ")" : "")] = $1 " " $8
+    if (NF > 10) sources = 1
     next
 }
 /^<svg / { picture_w = attr($0, "width") + 0; picture_h = attr($0, "height") + 0 }
@@ -173,6 +175,11 @@ FNR == NR {
 /class="label"/ {
     last_name = labelled_name[nlabels]; last_x = labelled_x[nlabels]
     suffix = " (" labelled_margin[nlabels] ")"
+    # "NAME (SOURCE)" is labelled "NAME (SOURCE, margin)".
+    if (sources) {
+        last_name = substr(last_name, 1, length(last_name) - 1)
+        suffix = ", " labelled_margin[nlabels] ")"
+    }
     if (text != last_name suffix &&
         !(substr(text, length(text) - length(suffix) - 2) == "..." suffix &&
           index(last_name, substr(text, 1, length(text) - length(suffix) - 3)) == 1))

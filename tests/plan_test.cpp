@@ -46,7 +46,7 @@ std::vector<std::string> names(const plan& p)
     return v;
 }
 
-plan_line at(std::int64_t khz) { return {khz, khz}; }
+plan_line at(std::int64_t khz) { return {khz, khz, -1}; }
 
 TEST(plan, takes_the_fewest_setups_with_the_largest_smallest_margin)
 {
@@ -66,9 +66,9 @@ TEST(plan, takes_the_fewest_setups_with_the_largest_smallest_margin)
         // o3mm_ek and o3mm_fg have the same edges; o3mm_fg's First IF starts at 13912 MHz.
         {"the First IF nearer 14200 MHz", {at(86846960)}, 0, {"o3mm_fg"}, 177040, 1},
         // o3mm_ai holds 80100 and 80200 but not 80330, where the window ends.
-        {"a window", {at(80100000), {80200000, 80330000}}, 0, {"o3mm_bf"}, 88000, 2},
+        {"a window", {at(80100000), {80200000, 80330000, -1}}, 0, {"o3mm_bf"}, 88000, 2},
         // Each end of 80100-80700 lies in some setup, but the whole window in none.
-        {"a window wider than any setup", {{80100000, 80700000}}, 0, {}, 0, 0},
+        {"a window wider than any setup", {{80100000, 80700000, -1}}, 0, {}, 0, 0},
         {"a margin that only some setups leave", {at(80100000)}, 150000, {"o3mm_ai"}, 224000, 1},
         {"lines in the gaps and outside the band",
          {at(79705000), at(96100000), at(99000000), at(1000)},
@@ -241,8 +241,10 @@ best_plan search(const std::vector<plan_line>& lines, std::int64_t margin)
 
 // Small random lists around one place of the band: lines at the margin from a setup's edge,
 // lines as deep in one setup as in the next, repeated lines, lines anywhere; all of a list
-// either at one instant or with the same window.
-std::vector<plan_line> random_lines(std::mt19937_64& random, std::int64_t margin)
+// either at one instant or with the same window, or with several sources each line with a
+// window of its own, which may lie inside another's.
+std::vector<plan_line> random_lines(std::mt19937_64& random, std::int64_t margin,
+                                    bool sources = false)
 {
     auto uniform = [&](std::int64_t lo, std::int64_t hi) {
         return std::uniform_int_distribution<std::int64_t>(lo, hi)(random);
@@ -251,13 +253,15 @@ std::vector<plan_line> random_lines(std::mt19937_64& random, std::int64_t margin
     const std::int64_t from = uniform(79500000, 96300000);
     const std::int64_t span = uniform(0, 900000);
     const bool window = uniform(0, 1) == 1;
-    const std::int64_t before = window ? uniform(0, 60000) : 0;
-    const std::int64_t after = window ? uniform(0, 60000) : 0;
+    const std::int64_t common_before = window ? uniform(0, 60000) : 0;
+    const std::int64_t common_after = window ? uniform(0, 60000) : 0;
     int near = 0;  // a setup near from, and the next few
     while (near < t.n - 5 && t.rf2[near] < from)
         ++near;
     std::vector<plan_line> lines(static_cast<std::size_t>(uniform(0, 8)));
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::int64_t before = sources ? uniform(0, 60000) : common_before;
+        const std::int64_t after = sources ? uniform(0, 60000) : common_after;
         const int s = near + static_cast<int>(uniform(0, 2));
         const int next = s + static_cast<int>(uniform(1, 2));
         std::int64_t rest = from + uniform(0, span);
@@ -275,10 +279,14 @@ std::vector<plan_line> random_lines(std::mt19937_64& random, std::int64_t margin
             if (i > 0)
                 rest = lines[i - 1].low + before;
             break;
+        case 4:  // the same line for another source, with a wider or narrower window
+            if (i > 0)
+                rest = (lines[i - 1].low + lines[i - 1].high) / 2 + uniform(-2, 2);
+            break;
         default:
             break;
         }
-        lines[i] = {rest - before, rest + after};
+        lines[i] = {rest - before, rest + after, -1};
     }
     std::shuffle(lines.begin(), lines.end(), random);
     return lines;
@@ -289,9 +297,10 @@ TEST(plan, agrees_with_a_search_over_every_set_of_up_to_three_setups)
     std::mt19937_64 random(20240611);
     const std::int64_t margins[] = {0, 1000, 37000, 100000, 250000};
     int searched = 0;
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 6000; ++round) {
+        SCOPED_TRACE(round < 3000 ? "one source" : "several sources");
         const std::int64_t margin = margins[round % 5];
-        const std::vector<plan_line> lines = random_lines(random, margin);
+        const std::vector<plan_line> lines = random_lines(random, margin, round >= 3000);
         const best_plan want = search(lines, margin);
         if (!want.found)
             continue;
@@ -316,7 +325,7 @@ TEST(plan, agrees_with_a_search_over_every_set_of_up_to_three_setups)
         ASSERT_EQ(r.p.held, static_cast<std::size_t>(std::count_if(setup_of.begin(), setup_of.end(),
                                                                    [](int s) { return s >= 0; })));
     }
-    EXPECT_GT(searched, 2000);
+    EXPECT_GT(searched, 4000);
 }
 
 }  // namespace

@@ -312,6 +312,14 @@ TEST(setupfind_frames, asks_for_the_options_that_go_together)
         {{"--frame=topo", "86243"}, nullptr},
         {{"--source=0,0", "--frame=topo", "86243"}, nullptr},
         {{"--svg", "--tsv", "86243"}, "options '--svg' and '--tsv' cannot be combined"},
+        // A list of sources gives each its place and velocity, and the frame lsrk by default.
+        {{"--sources=list", "--source=0,0", "86243"},
+         "options '--sources' and '--source' cannot be combined"},
+        {{"--sources=list", "-v", "1", "86243"},
+         "options '--sources' and '--velocity' cannot be combined"},
+        {{"--sources=list", "--redshift=0.1", "86243"},
+         "options '--sources' and '--redshift' cannot be combined"},
+        {{"--sources=list", "86243"}, "the frame lsrk needs '--at'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));

@@ -2,31 +2,37 @@
 //
 // A setup is an interval of sky frequency and a line a point in it; with a margin each setup
 // shrinks by the margin at both ends, and with a window a line becomes a short interval that a
-// setup holds when it holds both its ends. In ascending order of low the lines are also in
-// ascending order of high, so the lines that a setup holds are always a contiguous run of the
-// sorted lines, found by two binary searches. That makes the classic greedy exact for the
-// count: for the lowest line not yet held, take the setup that holds it and reaches highest,
-// and go on from the first line beyond its reach.
+// setup holds when it holds both its ends. Several sources give one line several such
+// intervals, of different widths: one may lie inside another. In catalogue order both edges
+// of the setups ascend, so the setups that hold a line are always a contiguous run of the
+// catalogue: those whose rf1 is low enough for its low end and whose rf2 is high enough for
+// its high end. Choosing the fewest setups is then choosing the fewest positions in the
+// catalogue that stab every line's run, and the classic greedy is exact for that: of the
+// lines not yet held, take the one whose run ends first, which is the one of lowest sky
+// frequency, and the setup holding it that reaches highest. The lines a setup leaves are those
+// whose high end lies beyond its reach, and the first of them in order of low end is found by
+// a binary search over the highest high end of the lines up to each position.
 //
-// The lines a setup holds with margin at least M are a run too, so for a threshold M the
-// fewest setups holding every line with margin >= M, k(M), costs O(setups * log lines). k(M)
+// The setups that hold a line with margin at least M are such runs too, so for a threshold M
+// the fewest setups holding every line with margin >= M, k(M), costs a look at each setup and
+// a binary search for each setup it takes. k(M)
 // grows with M (none when some line that the base margin lets a setup hold cannot be held so),
 // so a binary search over M finds the largest M with k(M) = k(base margin): the largest
 // smallest line margin that a plan of the fewest setups can have.
 //
 // Of the plans of that size that hold every line with that margin, the preferred one is found
-// exactly by dynamic programming over the runs. A plan is a chain of setups, each holding the
-// lowest line that those before it leave, so the best plan from a line on is the best, over the
-// setups holding that line, of the setup and the best plan from beyond its reach. A plan's
-// score adds up over its setups: how many of them have each First IF offset, the nearest offset
-// first. Of two plans of one size, the one with more setups at the first offset where they
-// differ has the smaller sorted list of offsets, so comparing scores lexicographically compares
-// the plans as they are preferred. Of equal scores the setup first in the catalogue wins at
-// each link, and that gives the earliest positions: in a plan of the fewest setups, the one of
-// them first in the catalogue holds the lowest line that they have left to hold. (Taking the
-// setups in order of offset and position and keeping each one that still leaves a plan of the
-// right size would not do: keeping a setup for its early position can force a far offset on a
-// later setup.)
+// exactly by dynamic programming. A plan of the fewest setups is a chain of setups, each
+// holding the lowest line that those before it leave (one that does not could be dropped), so
+// the best plan from a setup on is the setup and the best, over the setups holding the lowest
+// line it leaves, of the plans from them. A plan's score adds up over its setups: how many of
+// them have each First IF offset, the nearest offset first. Of two plans of one size, the one
+// with more setups at the first offset where they differ has the smaller sorted list of
+// offsets, so comparing scores lexicographically compares the plans as they are preferred. Of
+// equal scores the setup first in the catalogue wins at each link, and that gives the
+// earliest positions: in a plan of the fewest setups, the one of them first in the catalogue
+// holds the lowest line that they have left to hold. (Taking the setups in order of offset and
+// position and keeping each one that still leaves a plan of the right size would not do:
+// keeping a setup for its early position can force a far offset on a later setup.)
 #include "plan.hpp"
 
 #include <algorithm>
@@ -34,21 +40,18 @@
 
 namespace {
 
-// A run of lines by their positions in the sorted order: first to end - 1.
-struct run {
-    int first = 0;
-    int end = 0;
-};
-
-// The lines in sorted order, and those of them that some setup holds with the base margin.
+// The lines in sorted order, and the highest high end of the lines that some setup holds with
+// the base margin (the wanted ones), up to each sorted position.
 struct line_order {
     const setup_table* t = nullptr;
     const plan_line* lines = nullptr;
     const int* order = nullptr;
     int n = 0;
-    run wanted[max_setups];  // disjoint and ascending
-    int nwanted = 0;
+    const std::int64_t* top = nullptr;
 };
+
+constexpr std::int64_t below_any = INT64_MIN;  // the top before the first wanted line
+std::int64_t top_high[max_plan_lines];
 
 // Sorts by low, then high, then input order: first into buckets of 1 MHz of low across the
 // receiver band (one more below it and one above), then each bucket on its own, which for
@@ -86,14 +89,40 @@ void sort_lines(const plan_line* lines, int n, int* order)
         std::sort(order + from, order + start[b], before);
 }
 
-// The first sorted position whose line has low >= khz (n if none).
-int first_low_from(const line_order& w, std::int64_t khz)
+bool holds(const setup_table& t, int s, const plan_line& l, std::int64_t m)
+{
+    return t.rf1[s] + m <= l.low && l.high <= t.rf2[s] - m;
+}
+
+// Marks the lines that some setup holds with margin m, setting their setup to 0 and the
+// others' to -1, and fills in top_high. In sorted order the setups whose rf1 lets a line in
+// grow, and a line is wanted if the highest rf2 among them lets it in too.
+void find_wanted(line_order& w, plan_line* lines, std::int64_t m)
+{
+    const setup_table& t = *w.t;
+    int s = 0;
+    std::int64_t reach = below_any;
+    std::int64_t top = below_any;
+    for (int j = 0; j < w.n; ++j) {
+        plan_line& l = lines[w.order[j]];
+        for (; s < t.n && t.rf1[s] + m <= l.low; ++s)
+            reach = std::max(reach, t.rf2[s] - m);
+        l.setup = l.high <= reach ? 0 : -1;
+        if (l.setup == 0)
+            top = std::max(top, l.high);
+        top_high[j] = top;
+    }
+    w.top = top_high;
+}
+
+// The sorted position of the first wanted line whose high end lies beyond khz (n if none).
+int next_wanted(const line_order& w, std::int64_t khz)
 {
     int lo = 0;
     int hi = w.n;
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        if (w.lines[w.order[mid]].low < khz)
+        if (w.top[mid] <= khz)
             lo = mid + 1;
         else
             hi = mid;
@@ -101,74 +130,26 @@ int first_low_from(const line_order& w, std::int64_t khz)
     return lo;
 }
 
-// The first sorted position whose line has high > khz (n if none).
-int first_high_beyond(const line_order& w, std::int64_t khz)
-{
-    int lo = 0;
-    int hi = w.n;
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (w.lines[w.order[mid]].high <= khz)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
-}
+const plan_line& line_at(const line_order& w, int j) { return w.lines[w.order[j]]; }
 
-// The run of lines that each setup holds with margin m.
-void find_runs(const line_order& w, std::int64_t m, run* r)
-{
-    for (int s = 0; s < w.t->n; ++s) {
-        r[s].first = first_low_from(w, w.t->rf1[s] + m);
-        r[s].end = first_high_beyond(w, w.t->rf2[s] - m);
-    }
-}
+// Where a plan that ends in setup s leaves the lines with margin m: the first wanted one
+// beyond its reach (n if none).
+int left_by(const line_order& w, int s, std::int64_t m) { return next_wanted(w, w.t->rf2[s] - m); }
 
-// The lines that some setup holds with margin m, merged into disjoint runs. In catalogue
-// order rf1 ascends, and so do the runs' first lines.
-void find_wanted(line_order& w, std::int64_t m)
+// The fewest setups that hold every wanted line with margin m, by the greedy; -1 if none do.
+int fewest_setups(const line_order& w, std::int64_t m)
 {
-    run r[max_setups];
-    find_runs(w, m, r);
-    w.nwanted = 0;
-    for (int s = 0; s < w.t->n; ++s) {
-        if (r[s].first >= r[s].end)
-            continue;
-        if (w.nwanted > 0 && r[s].first <= w.wanted[w.nwanted - 1].end) {
-            run& last = w.wanted[w.nwanted - 1];
-            last.end = std::max(last.end, r[s].end);
-        } else {
-            w.wanted[w.nwanted++] = r[s];
-        }
-    }
-}
-
-// The first wanted line at sorted position p or later (n if none).
-int next_wanted(const line_order& w, int p)
-{
-    for (int i = 0; i < w.nwanted; ++i) {
-        if (p < w.wanted[i].end)
-            return std::max(p, w.wanted[i].first);
-    }
-    return w.n;
-}
-
-bool holds(const run& r, int p) { return r.first <= p && p < r.end; }
-
-// The fewest setups with runs r that hold every wanted line, by the greedy; -1 if none do.
-int fewest_setups(const line_order& w, const run* r)
-{
+    const setup_table& t = *w.t;
     int count = 0;
-    for (int p = next_wanted(w, 0); p < w.n; ++count) {
+    for (int j = next_wanted(w, below_any); j < w.n; ++count) {
         int reach = -1;
-        for (int s = 0; s < w.t->n; ++s) {
-            if (holds(r[s], p) && r[s].end > reach)
-                reach = r[s].end;
+        for (int s = 0; s < t.n; ++s) {
+            if (holds(t, s, line_at(w, j), m) && (reach < 0 || t.rf2[s] > t.rf2[reach]))
+                reach = s;
         }
         if (reach < 0)
             return -1;
-        p = next_wanted(w, reach);
+        j = left_by(w, reach, m);
     }
     return count;
 }
@@ -178,11 +159,9 @@ std::int64_t largest_margin(const line_order& w, std::int64_t m, int k)
 {
     std::int64_t lo = m;
     std::int64_t hi = std::max(m, w.t->widest / 2);  // no line lies farther inside a setup
-    run r[max_setups];
     while (lo < hi) {
         const std::int64_t mid = lo + (hi - lo + 1) / 2;
-        find_runs(w, mid, r);
-        if (fewest_setups(w, r) == k)
+        if (fewest_setups(w, mid) == k)
             lo = mid;
         else
             hi = mid - 1;
@@ -206,15 +185,15 @@ bool better(const score& a, const score& b, int len)
     return std::memcmp(a.count, b.count, static_cast<std::size_t>(len)) > 0;
 }
 
-// Of the setups holding the line at sorted position p, the one whose plan from there on is
-// best, the first in the catalogue of equals; -1 if none.
-int best_holding(const line_order& w, const run* r, const score* chain, int p)
+// Of the setups holding the line at sorted position j with margin m, the one whose plan from
+// there on is best, the first in the catalogue of equals; -1 if none.
+int best_holding(const line_order& w, std::int64_t m, const score* chain, int j)
 {
-    const int len = w.t->n;
+    const setup_table& t = *w.t;
     int best = -1;
-    for (int s = 0; s < w.t->n; ++s) {
-        if (holds(r[s], p) && chain[s].setups < no_plan &&
-            (best < 0 || better(chain[s], chain[best], len)))
+    for (int s = 0; s < t.n; ++s) {
+        if (holds(t, s, line_at(w, j), m) && chain[s].setups < no_plan &&
+            (best < 0 || better(chain[s], chain[best], t.n)))
             best = s;
     }
     return best;
@@ -232,8 +211,8 @@ void offset_ranks(const setup_table& t, int* rank)
     }
 }
 
-// Puts into p the preferred plan among those holding every wanted line with runs r.
-void choose_setups(const line_order& w, const run* r, plan& p)
+// Puts into p the preferred plan among those holding every wanted line with margin m.
+void choose_setups(const line_order& w, std::int64_t m, plan& p)
 {
     const setup_table& t = *w.t;
     const int len = t.n;
@@ -244,7 +223,7 @@ void choose_setups(const line_order& w, const run* r, plan& p)
     int by_reach[max_setups];
     for (int s = 0; s < t.n; ++s) {
         int i = s;
-        for (; i > 0 && r[by_reach[i - 1]].end < r[s].end; --i)
+        for (; i > 0 && t.rf2[by_reach[i - 1]] < t.rf2[s]; --i)
             by_reach[i] = by_reach[i - 1];
         by_reach[i] = s;
     }
@@ -256,9 +235,9 @@ void choose_setups(const line_order& w, const run* r, plan& p)
         then[s] = -1;
         std::memset(c.count, 0, static_cast<std::size_t>(len));
         c.setups = 1;
-        const int q = next_wanted(w, r[s].end);
+        const int q = left_by(w, s, m);
         if (q < w.n) {
-            then[s] = best_holding(w, r, chain, q);
+            then[s] = best_holding(w, m, chain, q);
             if (then[s] < 0) {
                 c.setups = no_plan;
                 continue;
@@ -269,7 +248,8 @@ void choose_setups(const line_order& w, const run* r, plan& p)
         ++c.count[rank[s]];
     }
     p.n = 0;
-    for (int s = best_holding(w, r, chain, next_wanted(w, 0)); s >= 0; s = then[s])
+    const int first = next_wanted(w, below_any);
+    for (int s = first < w.n ? best_holding(w, m, chain, first) : -1; s >= 0; s = then[s])
         p.setup[p.n++] = s;
     // In catalogue order; a plan has few setups. (std::sort on int would, with LLVM's libc++,
     // call into that library's compiled code, which setupfind does without.)
@@ -282,21 +262,19 @@ void choose_setups(const line_order& w, const run* r, plan& p)
     }
 }
 
-// Sets each line's setup to the plan's setup that holds it best, or -1 for a line not wanted,
-// and finds the plan's margin and how many lines it holds.
+// Sets each line's setup to the plan's setup that holds it best, or -1 for a line not wanted
+// (as find_wanted marked them), and finds the plan's margin and how many lines it holds.
 void assign_lines(const line_order& w, plan_line* lines, plan& p)
 {
     const setup_table& t = *w.t;
     p.held = 0;
     p.margin = 0;
     int from = 0;  // the first plan setup that can reach the line
-    int in = 0;    // the wanted run the line may be in
     for (int j = 0; j < w.n; ++j) {
         plan_line& l = lines[w.order[j]];
+        const bool wanted = l.setup == 0;
         l.setup = -1;
-        while (in < w.nwanted && w.wanted[in].end <= j)
-            ++in;
-        if (in == w.nwanted || j < w.wanted[in].first)
+        if (!wanted)
             continue;
         while (from < p.n && t.rf1[p.setup[from]] < l.low - t.widest)
             ++from;
@@ -350,12 +328,9 @@ void make_plan(const setup_table& t, std::int64_t margin, plan_line* lines, std:
     w.order = order;
     w.n = static_cast<int>(n);
     sort_lines(lines, w.n, order);
-    find_wanted(w, margin);
-    run r[max_setups];
-    find_runs(w, margin, r);
-    const int k = fewest_setups(w, r);
-    find_runs(w, largest_margin(w, margin, k), r);
-    choose_setups(w, r, p);
+    find_wanted(w, lines, margin);
+    const int k = fewest_setups(w, margin);
+    choose_setups(w, largest_margin(w, margin, k), p);
     assign_lines(w, lines, p);
     group_lines(lines, w.n, p, order);
 }

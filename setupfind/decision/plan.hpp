@@ -11,12 +11,13 @@ inline constexpr std::size_t max_plan_lines = 100000;
 
 // A line to observe: the sky frequencies it takes over the observing window, in kHz (low ==
 // high for a single instant). A setup holds it with margin m if rf1 + m <= low and
-// high <= rf2 - m. Lines in ascending order of low must also be in ascending order of high,
-// as they are when both grow with the line's rest frequency.
+// high <= rf2 - m. Lines of several sources may have windows of any widths, one inside
+// another's. (No default values: an array of them is zero bytes, which take no room in the
+// program file.)
 struct plan_line {
-    std::int64_t low = 0;
-    std::int64_t high = 0;
-    int setup = -1;  // set by make_plan: the plan's setup that holds it best, or -1 for a miss
+    std::int64_t low;
+    std::int64_t high;
+    int setup;  // set by make_plan: the plan's setup that holds it best, or -1 for a miss
 };
 
 struct plan {
@@ -30,7 +31,8 @@ struct plan {
 // (negative if it leaves the setup).
 std::int64_t line_margin(const setup_table& t, int s, const plan_line& l);
 
-// Finds the fewest setups of t that together hold, with at least margin kHz, every line of
+// Finds the fewest setups of t (whose rf2 ascend with their rf1, as in the catalogue, where
+// every setup spans 512 MHz) that together hold, with at least margin kHz, every line of
 // lines[0..n) that some setup holds so; among plans of that size the one whose smallest line
 // margin is largest, then the one whose setups' First IFs start nearest 14200 MHz (their
 // if1_offset values as a sorted list, compared in order), then the one of the earliest

@@ -10,17 +10,28 @@
 
 #include "cells.hpp"
 #include "output.hpp"
+#include "sources.hpp"
 
 namespace {
 
 const settings* run = nullptr;
+bool from_list = false;  // the run's sources come from a list
 bool exact = true;       // the radio definition in the observer's frame, worked out exactly
-double frame_ratio = 1;  // frequency in the frame over rest frequency
-double low_factor = 1;   // the Doppler factor, or its extremes over the window
-double high_factor = 1;
-bool low_first = true;
-char comment[1024];
-bool corrected = false;
+bool corrected = false;  // for the observer's motion
+
+// How the sky frequency of one source follows from the rest frequency.
+struct shift {
+    std::int64_t velocity = 0;  // 10^-9 km/s, for the exact arithmetic
+    double frame_ratio = 1;     // frequency in the frame over rest frequency
+    double low_factor = 1;      // the Doppler factor, or its extremes over the window
+    double high_factor = 1;
+    bool low_first = true;
+    double v_low = 0;  // the observer's velocity, or its extremes, for the "# " line
+    double v_high = 0;
+};
+shift shifts[max_sources];
+int nshifts = 1;
+char comment[2048];
 
 // Text as typed with each run of commas and blanks made one blank, into room bytes; a text
 // too long for them is cut and ends in "...", so that the cut shows.
@@ -53,10 +64,46 @@ void put_time(char* p, std::size_t room, const utc_time& t)
                   t.minute, t.second, t.fraction[0] != '\0' ? "." : "", t.fraction);
 }
 
-void make_comment(double v_low, double v_high)
+// A velocity in 10^-9 km/s as a decimal with no trailing zeros.
+void put_velocity(char* p, std::size_t room, std::int64_t v)
 {
-    char source_text[256];
-    put_words(source_text, sizeof source_text, run->where_from.text);
+    const std::uint64_t magnitude =
+        v < 0 ? static_cast<std::uint64_t>(-v) : static_cast<std::uint64_t>(v);
+    const int n = std::snprintf(p, room, "%s%llu.%09llu", v < 0 ? "-" : "",
+                                static_cast<unsigned long long>(magnitude / 1000000000),
+                                static_cast<unsigned long long>(magnitude % 1000000000));
+    int end = n;
+    while (p[end - 1] == '0')
+        --end;
+    if (p[end - 1] == '.')
+        --end;
+    p[end] = '\0';
+}
+
+// The source as the "# " line names it: as typed, or a listed source's name, place and
+// velocity.
+void put_source(char* p, std::size_t room, int k)
+{
+    if (!from_list)
+        return put_words(p, room < 256 ? room : 256, run->where_from.text);  // as typed
+    const listed_source& s = listed(k);
+    char place[2 * place_max];
+    put_words(place, sizeof place, s.place);
+    char speed[48];
+    put_velocity(speed, sizeof speed, s.velocity);
+    std::snprintf(p, room, "%s %s at %s km/s", s.name, place, speed);
+}
+
+void make_comment(int k)
+{
+    const shift& h = shifts[k];
+    char source_text[name_max + 256];
+    put_source(source_text, sizeof source_text, k);
+    if (!corrected) {
+        std::snprintf(comment, sizeof comment, "%s, source %s", frame_name(run->velocity_frame),
+                      source_text);
+        return;
+    }
     char when[128];
     put_time(when, sizeof when, run->at.start);
     if (run->at.window) {
@@ -71,8 +118,8 @@ void make_comment(double v_low, double v_high)
         std::snprintf(site, sizeof site, "site %s m", words);
     }
     // A velocity of -0.0004 km/s is shown as 0.000, not -0.000.
-    const double lo = std::fabs(v_low) < 0.0005 ? 0.0 : v_low;
-    const double hi = std::fabs(v_high) < 0.0005 ? 0.0 : v_high;
+    const double lo = std::fabs(h.v_low) < 0.0005 ? 0.0 : h.v_low;
+    const double hi = std::fabs(h.v_high) < 0.0005 ? 0.0 : h.v_high;
     if (run->at.window)
         std::snprintf(comment, sizeof comment,
                       "%s, source %s, %s UTC, %s: observer %.3f to %.3f km/s",
@@ -82,31 +129,47 @@ void make_comment(double v_low, double v_high)
                       frame_name(run->velocity_frame), source_text, when, site, lo);
 }
 
-void work_out_motion()
+// The observer's motion toward the source at where, for shift h.
+void work_out_motion(const source& where, shift& h)
 {
     observer o;
-    o.ra = run->where_from.ra;
-    o.dec = run->where_from.dec;
+    o.ra = where.ra;
+    o.dec = where.dec;
     o.rest = run->velocity_frame;
     o.site = run->has_site ? &run->site : nullptr;
     if (!run->at.window) {
         doppler d;
         if (!doppler_at(o, run->at.start.at, d))
             fail(program, "the time is outside what ERFA can place", status_trouble);
-        low_factor = high_factor = d.factor;
-        make_comment(d.velocity, d.velocity);
+        h.low_factor = h.high_factor = d.factor;
+        h.v_low = h.v_high = d.velocity;
         return;
     }
     doppler_extremes e;
     if (!doppler_over(o, run->at.start.at, run->at.end.at, e))
         fail(program, "the window is outside what ERFA can place", status_trouble);
-    low_factor = e.low.factor;
-    high_factor = e.high.factor;
+    h.low_factor = e.low.factor;
+    h.high_factor = e.high.factor;
     const double low_at = e.low_at.jd1 + e.low_at.jd2;
     const double high_at = e.high_at.jd1 + e.high_at.jd2;
-    low_first = low_at <= high_at;
+    h.low_first = low_at <= high_at;
     // The highest factor is where the observer comes fastest toward the source.
-    make_comment(e.high.velocity, e.low.velocity);
+    h.v_low = e.high.velocity;
+    h.v_high = e.low.velocity;
+}
+
+// The shift of a source at velocity v (10^-9 km/s), or at the run's redshift.
+void begin_shift(shift& h, const source& where, bool has_velocity, std::int64_t v)
+{
+    h.velocity = v;
+    if (run->has_redshift) {
+        h.frame_ratio = redshifted_frequency(1.0, run->redshift);
+    } else if (has_velocity) {
+        const double km_s = static_cast<double>(v) / 1e9;
+        h.frame_ratio = frame_frequency(run->velocity_convention, 1.0, km_s);
+    }
+    if (corrected)
+        work_out_motion(where, h);
 }
 
 std::int64_t to_khz(double mhz) { return static_cast<std::int64_t>(std::nearbyint(mhz * 1000)); }
@@ -116,44 +179,52 @@ std::int64_t to_khz(double mhz) { return static_cast<std::int64_t>(std::nearbyin
 void begin_sky_shift(const settings& s)
 {
     run = &s;
+    from_list = s.sources_file != nullptr;
     const bool radio = !s.has_convention || s.velocity_convention == convention::radio;
     exact = s.velocity_frame == frame::topo && radio && !s.has_redshift;
-    if (s.has_redshift) {
-        frame_ratio = redshifted_frequency(1.0, s.redshift);
-    } else if (s.has_velocity) {
-        const double v = static_cast<double>(s.velocity) / 1e9;  // km/s
-        frame_ratio = frame_frequency(s.velocity_convention, 1.0, v);
-    }
     corrected = s.velocity_frame != frame::topo;
-    if (corrected)
-        work_out_motion();
+    if (!from_list)
+        return begin_shift(shifts[0], s.where_from, s.has_velocity, s.velocity);
+    nshifts = source_count();
+    for (int k = 0; k < nshifts; ++k)
+        begin_shift(shifts[k], listed(k).where, true, listed(k).velocity);
 }
 
-sky_range sky_of(const frequency& f)
+int shift_count() { return nshifts; }
+
+sky_range sky_of(const frequency& f, int k)
 {
+    const shift& h = shifts[k];
     if (exact) {
-        const std::int64_t khz = run->has_velocity ? sky_khz(f, run->velocity) : f.khz;
+        const std::int64_t khz = h.velocity != 0 ? sky_khz(f, h.velocity) : f.khz;
         return {khz, khz, false};
     }
     const double rest = static_cast<double>(f.nano) / 1e9;  // MHz
-    const double in_frame = rest * frame_ratio;
-    const double low = in_frame * low_factor;
-    const double high = in_frame * high_factor;
+    const double in_frame = rest * h.frame_ratio;
+    const double low = in_frame * h.low_factor;
+    const double high = in_frame * h.high_factor;
     if (!(high < 1e12))
         return {0, 0, true};
     return {to_khz(low), to_khz(high), false};
 }
 
-double lowest_sky_mhz(double rest_mhz)
+double lowest_sky_mhz(double rest_mhz, int k)
 {
+    const shift& h = shifts[k];
     if (!exact)
-        return rest_mhz * frame_ratio * low_factor;
+        return rest_mhz * h.frame_ratio * h.low_factor;
     const double c = static_cast<double>(light_speed);
-    return run->has_velocity ? rest_mhz * (c - static_cast<double>(run->velocity)) / c : rest_mhz;
+    return h.velocity != 0 ? rest_mhz * (c - static_cast<double>(h.velocity)) / c : rest_mhz;
 }
 
-bool sky_shifted() { return run->has_velocity || run->has_redshift || corrected; }
+bool sky_shifted() { return run->has_velocity || run->has_redshift || corrected || from_list; }
 
-bool low_comes_first() { return low_first; }
+bool low_comes_first(int k) { return shifts[k].low_first; }
 
-const char* frame_comment() { return corrected ? comment : nullptr; }
+const char* frame_comment(int k)
+{
+    if (!corrected && !from_list)
+        return nullptr;
+    make_comment(k);
+    return comment;
+}

@@ -15,22 +15,29 @@ struct sky_range {
     bool beyond;  // above 10^12 MHz, more than a kHz count holds: low and high are not set
 };
 
-// Works the observer's motion out once for the run; ends it with status 2 if ERFA cannot.
+// Works the observer's motion out once for the run, for each listed source if it has a list
+// (read_sources first); ends the run with status 2 if ERFA cannot.
 void begin_sky_shift(const settings& s);
 
-sky_range sky_of(const frequency& f);
+// How many sources the run shifts for: 1, or the number of listed sources. Source k of the
+// functions below is 0 for a run without a list.
+int shift_count();
 
-// The lowest sky frequency in MHz that a line of rest frequency rest_mhz can take in this
-// run, roughly: for a rest frequency too large to hold in kHz, whether it could still come
-// into the band.
-double lowest_sky_mhz(double rest_mhz);
+sky_range sky_of(const frequency& f, int k);
+
+// The lowest sky frequency in MHz that a line of rest frequency rest_mhz can take for
+// source k, roughly: for a rest frequency too large to hold in kHz, whether it could still
+// come into the band.
+double lowest_sky_mhz(double rest_mhz, int k);
 
 // Whether a velocity, a redshift or a frame moves the sky frequency off the rest frequency.
 bool sky_shifted();
 
-// For a window: whether the lowest sky frequency comes before the highest.
-bool low_comes_first();
+// For a window: whether source k's lowest sky frequency comes before its highest.
+bool low_comes_first(int k);
 
-// The text of the line that says which correction was made, or nullptr if none was:
-// "lsrk, source RA DEC, TIME UTC, site LON LAT HEIGHT m: observer V km/s".
-const char* frame_comment();
+// The text of the line that says which correction was made for source k, or nullptr if none
+// was: "lsrk, source RA DEC, TIME UTC, site LON LAT HEIGHT m: observer V km/s". A listed
+// source always has one, "source NAME RA DEC at V km/s" in it, and only the frame and that
+// in the observer's own frame. The text stays until the next call.
+const char* frame_comment(int k);

@@ -13,19 +13,24 @@ bool missed = false;
 bool trouble = false;
 
 // "line N: " for a line of a list, with its name in parentheses when it has one, or
-// nothing for an operand.
-void put_place(char* p, std::size_t room, const input_place& where)
+// nothing for an operand; then "source NAME: " for a listed source, after a comma on a line.
+void put_place(char* p, std::size_t room, const input_place& where, const miss& m)
 {
-    *p = '\0';
-    if (where.line == 0)
-        return;
-    if (where.name_len == 0) {
-        std::snprintf(p, room, "line %ju: ", where.line);
+    char line[2 * quoted_max] = "";
+    if (where.line > 0 && where.name_len == 0) {
+        std::snprintf(line, sizeof line, "line %ju", where.line);
+    } else if (where.line > 0) {
+        char name[quoted_max];
+        quote(name, where.name, where.name_len, '"', false);
+        std::snprintf(line, sizeof line, "line %ju (%s)", where.line, name);
+    }
+    if (m.source == nullptr) {
+        std::snprintf(p, room, "%s%s", line, line[0] != '\0' ? ": " : "");
         return;
     }
-    char name[quoted_max];
-    quote(name, where.name, where.name_len, '"', false);
-    std::snprintf(p, room, "line %ju (%s): ", where.line, name);
+    char source[quoted_max];
+    quote(source, m.source, m.source_len, '"', false);
+    std::snprintf(p, room, "%s%ssource %s: ", line, line[0] != '\0' ? ", " : "", source);
 }
 
 }  // namespace
@@ -53,8 +58,8 @@ void bad_input(const input_place& where, const char* why)
 void report_miss(const input_place& where, const miss& m, const setup_table& t,
                  const coverage& found, std::int64_t margin_khz)
 {
-    char place[2 * quoted_max];
-    put_place(place, sizeof place, where);
+    char place[3 * quoted_max];
+    put_place(place, sizeof place, where, m);
     char f[quoted_max + 64];
     char sky[64];
     char* end = put_mhz(sky, m.sky_khz);

@@ -27,7 +27,8 @@ void bad_input(const input_place& where, const char* why);
 // rest frequency rest_khz, got no row; makes the status at least 1. shifted: a velocity or
 // frame moved it, so the miss names both. as_typed: the frequency cannot be shown in kHz
 // (it rounds to 0 or has too many digits): the miss quotes it. beyond: the sky frequency is
-// too high to show.
+// too high to show. source: the listed source the sky frequency is for, named after the
+// place, or nullptr.
 struct miss {
     std::int64_t sky_khz;
     std::int64_t sky_high;
@@ -35,6 +36,8 @@ struct miss {
     bool shifted;
     bool as_typed;
     bool beyond;
+    const char* source;
+    std::size_t source_len;
 };
 void report_miss(const input_place& where, const miss& m, const setup_table& t,
                  const coverage& found, std::int64_t margin_khz);

@@ -116,9 +116,24 @@ std::size_t shown_unit(const char* shown, std::size_t len, std::size_t i)
     return n < len - i ? n : len - i;
 }
 
+// The bytes of a label's text before its suffix: a name, and with a list of sources
+// " (SOURCE" after it.
+constexpr std::size_t label_text_max = 2 * name_max + 2;
+
+std::size_t with_source(char* out, const char* name, std::size_t n, const char* source,
+                        std::size_t source_len)
+{
+    std::memcpy(out, name, n);
+    if (source == nullptr)
+        return n;
+    std::memcpy(out + n, " (", 2);
+    std::memcpy(out + n + 2, source, source_len);
+    return n + 2 + source_len;
+}
+
 // A text to draw: a name as it is shown, cut if need be, then "..." if cut and a suffix.
 struct fitted_text {
-    char text[4 * name_max + 64];
+    char text[4 * label_text_max + 64];
     std::size_t len;
     std::int64_t width;  // in hundredths of a pixel
 };
@@ -177,7 +192,8 @@ mhz_text mhz(std::int64_t khz)
     return m;
 }
 
-constexpr int title_height = 56;
+constexpr int title_height = 56;  // with one line under the title
+constexpr int caption_line = 14;
 constexpr int panel_height = 150;  // a setup's panel, without its rows of labels
 constexpr int picture_width = band_left + band_width + 100;
 
@@ -196,8 +212,11 @@ constexpr std::int64_t right_end = std::int64_t{picture_width} * 100 - side;
 fitted_text label_of(const svg_mark& m)
 {
     char suffix[40];
-    std::snprintf(suffix, sizeof suffix, " (%s)", mhz(m.margin_khz).text);
-    return fit(m.name, m.name_len, suffix, label_size, right_end - side - label_gap);
+    std::snprintf(suffix, sizeof suffix, m.source == nullptr ? " (%s)" : ", %s)",
+                  mhz(m.margin_khz).text);
+    char both[label_text_max];
+    const std::size_t n = with_source(both, m.name, m.name_len, m.source, m.source_len);
+    return fit(both, n, suffix, label_size, right_end - side - label_gap);
 }
 
 // Where a mark's label stands: from x to end in hundredths of a pixel, its gap included, in
@@ -314,6 +333,11 @@ int put_panel(const setup_table& t, int s, const svg_mark* marks, int n, int y)
             mhz(m.sky_khz).text, mhz(m.margin_khz).text, x.text,
             placed[i].row < 0 ? top - 2 : label_y + 3, x.text, top + 16 + band_h);
         put_name(m.name, m.name_len);
+        if (m.source != nullptr) {
+            put(" (");
+            put_name(m.source, m.source_len);
+            put(")");
+        }
         put(": %s MHz, margin %s MHz</title></line>\n", mhz(m.sky_khz).text,
             mhz(m.margin_khz).text);
         if (m.high_khz > m.low_khz) {
@@ -359,6 +383,7 @@ void write_svg(const setup_table& t, const svg_picture& p)
     // How many marks each panel has, and the height: the title, each panel with its label
     // rows, and the list of misses.
     int panel_marks[max_setups];
+    const int top = title_height + caption_line * (p.ncaptions > 1 ? p.ncaptions - 1 : 0);
     int most = 1;
     for (int i = 0, m = 0; i < p.nsetups; m += panel_marks[i++]) {
         int n = 0;
@@ -372,7 +397,7 @@ void write_svg(const setup_table& t, const svg_picture& p)
     order = static_cast<int*>(std::malloc(static_cast<std::size_t>(most) * sizeof *order));
     if (placed == nullptr || order == nullptr)
         fail(program, "out of memory for the picture", status_trouble);
-    int height = title_height;
+    int height = top;
     for (int i = 0, m = 0; i < p.nsetups; m += panel_marks[i++])
         height += panel_height +
                   place_labels(t, p.marks + m, panel_marks[i], placed, order).rows * label_row;
@@ -385,11 +410,14 @@ void write_svg(const setup_table& t, const svg_picture& p)
     put("<text x=\"%d\" y=\"22\" font-size=\"15\" font-weight=\"bold\">", band_left);
     put_name(p.title, std::strlen(p.title));
     put("</text>\n");
-    put("<text class=\"caption\" x=\"%d\" y=\"40\" font-size=\"11\">", band_left);
-    if (p.caption != nullptr)
-        put_name(p.caption, std::strlen(p.caption));
-    put("</text>\n");
-    int y = title_height;
+    for (int i = 0; i < p.ncaptions; ++i) {
+        put("<text class=\"caption\" x=\"%d\" y=\"%d\" font-size=\"11\">", band_left,
+            40 + caption_line * i);
+        if (const char* c = p.caption(i))
+            put_name(c, std::strlen(c));
+        put("</text>\n");
+    }
+    int y = top;
     for (int i = 0, m = 0; i < p.nsetups; m += panel_marks[i++])
         y = put_panel(t, p.setups[i], p.marks + m, panel_marks[i], y);
     std::free(placed);
@@ -398,11 +426,16 @@ void write_svg(const setup_table& t, const svg_picture& p)
         p.nmisses == 0 ? "Every line is held." : "Held by no setup:");
     for (int i = 0; i < p.nmisses; ++i) {
         const svg_miss& m = p.misses[i];
-        char suffix[48] = " (rest 1000000000 MHz or more)";
+        const char* open = m.source == nullptr ? " (" : ", ";
+        char suffix[48];
         if (m.rest_khz >= 0)
-            std::snprintf(suffix, sizeof suffix, " (rest %s MHz)", mhz(m.rest_khz).text);
+            std::snprintf(suffix, sizeof suffix, "%srest %s MHz)", open, mhz(m.rest_khz).text);
+        else
+            std::snprintf(suffix, sizeof suffix, "%srest 1000000000 MHz or more)", open);
+        char both[label_text_max];
+        const std::size_t n = with_source(both, m.name, m.name_len, m.source, m.source_len);
         const fitted_text text =
-            fit(m.name, m.name_len, suffix, 12, right_end - std::int64_t{band_left} * 100);
+            fit(both, n, suffix, 12, right_end - std::int64_t{band_left} * 100);
         put("<text class=\"miss\" x=\"%d\" y=\"%d\">", band_left, y + 30 + i * 16);
         put_xml(text.text, text.len);
         put("</text>\n");

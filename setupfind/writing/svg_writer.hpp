@@ -8,7 +8,8 @@
 #include "lookup.hpp"
 
 // A line marked in one setup: the sky frequency its row shows, its sky range over the
-// observing window (low == high for one instant), its margin and its name.
+// observing window (low == high for one instant), its margin, its name, and the name of the
+// listed source it is shifted for (nullptr without a list).
 struct svg_mark {
     int setup;
     std::int64_t sky_khz;
@@ -17,14 +18,18 @@ struct svg_mark {
     std::int64_t margin_khz;
     const char* name;
     std::size_t name_len;
+    const char* source;
+    std::size_t source_len;
 };
 
 // A line that no setup holds: its rest frequency (negative for one of 10^9 MHz or more,
-// too large to hold in kHz) and its name.
+// too large to hold in kHz), its name and its source's, as for a mark.
 struct svg_miss {
     std::int64_t rest_khz;
     const char* name;
     std::size_t name_len;
+    const char* source;
+    std::size_t source_len;
 };
 
 struct svg_picture {
@@ -35,7 +40,10 @@ struct svg_picture {
     const svg_miss* misses;
     int nmisses;
     const char* title;
-    const char* caption;  // a line of plain text under the title, or nullptr
+    // The lines of plain text under the title, each from caption(i) (nullptr: empty) before
+    // the next is asked for.
+    int ncaptions;
+    const char* (*caption)(int i);
 };
 
 // Writes the picture to standard output.

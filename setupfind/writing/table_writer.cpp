@@ -10,13 +10,15 @@ namespace {
 
 bool tsv = false;
 bool flush_each = false;
+bool source_column = false;
 const setup_table* table = nullptr;
 
 // Rows wait here and leave in large writes.
 char out[1 << 16];
 std::size_t used = 0;
-// Room a row needs at most: its cells, and a name of name_max bytes escaped four to a byte.
-constexpr std::size_t row_max = 256 + 4 * name_max;
+// Room a row needs at most: its cells, and a line's and a source's name of name_max bytes
+// each, escaped four to a byte.
+constexpr std::size_t row_max = 256 + 8 * name_max;
 
 char* put_text(char* p, const char* text, std::size_t n)
 {
@@ -99,6 +101,8 @@ void write_header()
             p = put_blanks(p, w - n);
     }
     p = tsv ? put_text(p, "line", 4) : put_text(p, "  line", 6);
+    if (source_column)
+        p = tsv ? put_text(p, "\tsource", 7) : put_text(p, "  source", 8);
     *p++ = '\n';
     used = static_cast<std::size_t>(p - out);
 }
@@ -134,6 +138,8 @@ std::size_t frequency_len = 0;
 std::int64_t frequency_shown = -1;
 char rest_cell[32];
 std::size_t rest_len = 0;
+const char* source_name = nullptr;
+std::size_t source_len = 0;
 
 void make_frequency_cell(std::int64_t khz)
 {
@@ -171,28 +177,30 @@ void write_comment(const char* text)
     if (tsv)
         return;
     const std::size_t n = std::strlen(text);
-    if (used + n + 3 > sizeof out)
+    if (used + 4 * n + 3 > sizeof out)
         flush_rows();
     char* p = put_text(out + used, "# ", 2);
-    p = put_text(p, text, n);
+    p = put_shown_text(p, text, n);  // a listed source's name may hold any bytes
     *p++ = '\n';
     used = static_cast<std::size_t>(p - out);
 }
 
-void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, const char* comment)
+void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, bool sources)
 {
     table = &t;
     tsv = tsv_rows;
     flush_each = flush_after_each;
+    source_column = sources;
     make_setup_cells();
-    if (comment != nullptr)
-        write_comment(comment);
-    write_header();
 }
 
-void start_answer(std::int64_t rest_khz)
+void write_table_header() { write_header(); }
+
+void start_answer(std::int64_t rest_khz, const char* source, std::size_t n)
 {
     rest_len = static_cast<std::size_t>(put_mhz_cell(rest_cell, rest_khz, col_rest) - rest_cell);
+    source_name = source;
+    source_len = n;
 }
 
 void write_row(int s, std::int64_t sky_khz, std::int64_t d, const char* name, std::size_t n)
@@ -213,9 +221,18 @@ void write_row(int s, std::int64_t sky_khz, std::int64_t d, const char* name, st
     } else if (n > 0) {
         p = put_blanks(p, 2);
         p = put_shown_text(p, name, n);
-    } else {
+    } else if (!source_column) {
         while (p[-1] == ' ')  // no name: the row ends at its last digit
             --p;
+    } else {
+        p = put_blanks(p, 2);
+    }
+    if (source_column && tsv) {
+        *p++ = '\t';
+        p = put_tsv_name(p, source_name, source_len);
+    } else if (source_column) {
+        p = put_blanks(p, 2);
+        p = put_shown_text(p, source_name, source_len);
     }
     *p++ = '\n';
     used = static_cast<std::size_t>(p - out);

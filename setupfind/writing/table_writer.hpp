@@ -6,18 +6,21 @@
 
 #include "lookup.hpp"
 
-// Makes the cells that stay the same in every row and writes the header line, in text mode
-// after a line "# comment" if comment is not null. tsv_rows: tab-separated values;
+// Makes the cells that stay the same in every row. tsv_rows: tab-separated values;
 // otherwise text, with every byte of a name that could act on a terminal escaped.
 // flush_after_each: hand the rows to the system after each answer (a terminal waits for
-// them); otherwise they leave in large writes.
-void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, const char* comment);
+// them); otherwise they leave in large writes. sources: rows end in a column `source`.
+void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, bool sources);
 
-// Writes a line "# text" in text mode; nothing in TSV.
+// Writes a line "# text" in text mode, escaped as a name is; nothing in TSV.
 void write_comment(const char* text);
 
-// The line that rows come for next, by its rest frequency in kHz.
-void start_answer(std::int64_t rest_khz);
+// Writes the header line, after the "# " lines that come before it.
+void write_table_header();
+
+// The line that rows come for next, by its rest frequency in kHz, and with a source column
+// the source's name (any bytes; cut by the caller), which must stay until the next call.
+void start_answer(std::int64_t rest_khz, const char* source = nullptr, std::size_t n = 0);
 
 // One row for the line of start_answer: in setup s of the table, at sky frequency sky_khz
 // and margin d, with the line's name (any bytes; cut by the caller).

@@ -1,0 +1,194 @@
+// The list of sources a run looks every line up for: read whole before anything is answered,
+// so that a bad line stops the run with nothing written.
+#include "sources.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "frequency.hpp"
+#include "line_reader.hpp"
+#include "output.hpp"
+
+namespace {
+
+listed_source sources[max_sources];
+std::uintmax_t line_of[max_sources];  // where each stands in the file
+int count = 0;
+
+char block[input_block];
+constexpr std::size_t line_kept = 4096;
+
+// The file's name as a diagnostic shows it: every byte that could act on a terminal escaped.
+constexpr std::size_t path_shown_max = 1024;
+char path_shown[4 * path_shown_max + 4];
+
+void show_path(const char* path)
+{
+    const std::size_t n = std::strlen(path);
+    char* p = put_shown_text(path_shown, path, n < path_shown_max ? n : path_shown_max);
+    if (n > path_shown_max) {
+        std::memcpy(p, "...", 3);
+        p += 3;
+    }
+    *p = '\0';
+}
+
+bool bad = false;
+
+void say_bad(std::uintmax_t line, const char* why)
+{
+    std::fprintf(stderr, "%s: %s:%ju: %s\n", program, path_shown, line, why);
+    bad = true;
+}
+
+// A text and why it is bad: `what "text": why`.
+void say_bad_field(std::uintmax_t line, const char* what, const char* text, const char* why)
+{
+    char quoted[quoted_max];
+    quote(quoted, text, std::strlen(text));
+    char message[quoted_max + 128];
+    std::snprintf(message, sizeof message, "%s %s: %s", what, quoted, why);
+    say_bad(line, message);
+}
+
+struct field {
+    const char* begin;
+    const char* end;
+};
+
+// Splits text .. end at blanks into up to max fields; returns how many there are in all.
+int split_fields(const char* text, const char* end, field* fields, int max)
+{
+    int n = 0;
+    for (const char* p = skip_blanks(text, end); p < end; p = skip_blanks(p, end)) {
+        const char* begin = p;
+        while (p < end && !is_blank(*p))
+            ++p;
+        if (n < max)
+            fields[n] = {begin, p};
+        ++n;
+    }
+    return n;
+}
+
+// The first source before k with the same name, or -1.
+int same_name(int k)
+{
+    for (int i = 0; i < k; ++i) {
+        if (sources[i].name_len == sources[k].name_len &&
+            std::memcmp(sources[i].name, sources[k].name, sources[k].name_len) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Reads one line that is neither blank nor a comment into the next source.
+void read_source_line(std::uintmax_t line, const char* text, std::size_t len)
+{
+    field f[4];
+    const int n = split_fields(text, text + len, f, 4);
+    // RA and Dec as one field RA,DEC, or as two.
+    const bool joined =
+        n == 3 &&
+        std::memchr(f[1].begin, ',', static_cast<std::size_t>(f[1].end - f[1].begin)) != nullptr;
+    if (n != 4 && !joined) {
+        char why[96];
+        std::snprintf(why, sizeof why, "expected NAME RA DEC VELOCITY, found %d field%s", n,
+                      n == 1 ? "" : "s");
+        return say_bad(line, why);
+    }
+    if (count == max_sources) {
+        char why[64];
+        std::snprintf(why, sizeof why, "more than %d sources", max_sources);
+        return say_bad(line, why);
+    }
+    // NUL-terminated copies for the readers, which take whole texts.
+    const field place{f[1].begin, f[joined ? 1 : 2].end};
+    const field speed = f[joined ? 2 : 3];
+    char place_text[line_kept + 1];
+    char speed_text[line_kept + 1];
+    const auto place_len = static_cast<std::size_t>(place.end - place.begin);
+    const auto speed_len = static_cast<std::size_t>(speed.end - speed.begin);
+    std::memcpy(place_text, place.begin, place_len);
+    place_text[place_len] = '\0';
+    std::memcpy(speed_text, speed.begin, speed_len);
+    speed_text[speed_len] = '\0';
+
+    listed_source& s = sources[count];
+    if (const char* why = read_source(place_text, s.where))
+        return say_bad_field(line, "source", place_text, why);
+    switch (read_velocity(speed_text, s.velocity)) {
+    case velocity_status::ok:
+        break;
+    case velocity_status::bad_syntax:
+        return say_bad_field(line, "velocity", speed_text, "not a number of km/s");
+    case velocity_status::too_fast:
+        return say_bad_field(line, "velocity", speed_text, "at or beyond the speed of light");
+    }
+    const auto name_len = static_cast<std::size_t>(f[0].end - f[0].begin);
+    s.name_len = utf8_cut(f[0].begin, name_len, name_max);
+    std::memcpy(s.name, f[0].begin, s.name_len);
+    s.name[s.name_len] = '\0';
+    const std::size_t kept = place_len < place_max ? place_len : place_max;
+    std::memcpy(s.place, place_text, kept);
+    const std::size_t cut = place_len > place_max ? 3 : 0;  // "..." shows the cut
+    std::memcpy(s.place + kept, "...", cut);
+    s.place[kept + cut] = '\0';
+    s.where.text = s.place;
+    if (const int first = same_name(count); first >= 0) {
+        char why[quoted_max + 64];
+        char quoted[quoted_max];
+        quote(quoted, s.name, s.name_len);
+        std::snprintf(why, sizeof why, "source %s is already on line %ju", quoted, line_of[first]);
+        return say_bad(line, why);
+    }
+    line_of[count++] = line;
+}
+
+}  // namespace
+
+void read_sources(const char* path)
+{
+    show_path(path);
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail_errno(program, path_shown, errno, status_trouble);
+    line_reader reader(fd, block, sizeof block, line_kept);
+    std::uintmax_t lines = 0;
+    input_line l{};
+    for (;;) {
+        const line_status status = reader.read_line(l);
+        if (status == line_status::end_of_input)
+            break;
+        if (status == line_status::read_error)
+            fail_errno(program, path_shown, errno, status_trouble);
+        ++lines;
+        const char* end = l.text + l.len;
+        const char* p = skip_blanks(l.text, end);
+        if ((p == end && !l.cut) || (p < end && *p == '#'))
+            continue;
+        if (l.cr_past_kept || std::memchr(l.text, '\r', l.len) != nullptr)
+            say_bad(lines, "carriage return inside the line");
+        else if (l.cut)
+            say_bad(lines, "line too long");
+        else
+            read_source_line(lines, l.text, l.len);
+    }
+    close(fd);
+    if (bad)
+        std::_Exit(status_trouble);
+    if (count == 0) {
+        char message[sizeof path_shown + 32];
+        std::snprintf(message, sizeof message, "%s: no source in it", path_shown);
+        fail(program, message, status_trouble);
+    }
+}
+
+int source_count() { return count; }
+
+const listed_source& listed(int k) { return sources[k]; }
