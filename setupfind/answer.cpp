@@ -302,8 +302,10 @@ void write_entries(const plan* p)
                 begin_entry(*table, s);
             begun = true;
             const kept_line& l = kept(i);
-            write_entry_line(kept_name(l), l.name_len, l.rest_khz, l.low_khz, l.high_khz,
-                             line_margin(*table, s, plan_lines[i]));
+            const plan_line& r = kept_ranges()[i];
+            write_entry_line({kept_name(l), l.name_len, source_name(l.source),
+                              source_name_len(l.source), l.rest_khz, r.low, r.high,
+                              line_margin(*table, s, r)});
         }
         if (begun)
             end_entry();

@@ -13,9 +13,9 @@ namespace {
 // Entries wait here and leave in large writes.
 char out[1 << 16];
 std::size_t used = 0;
-// Room a comment needs at most: a name of name_max bytes escaped four to a byte, four
-// frequencies and the words around them.
-constexpr std::size_t comment_max = 4 * name_max + 160;
+// Room a comment needs at most: a name and a source of name_max bytes each escaped four to a
+// byte, four frequencies and the words around them.
+constexpr std::size_t comment_max = 8 * name_max + 160;
 
 template <std::size_t N>
 char* put_text(char* p, const char (&text)[N])
@@ -24,13 +24,20 @@ char* put_text(char* p, const char (&text)[N])
     return p + N - 1;
 }
 
-// What the comment is about, "name: ", or nothing for a line without a name. With several
-// sources, the source's name goes here too.
-char* put_line_label(char* p, const char* name, std::size_t n)
+// What the comment is about, "name: ", with a list of sources "name (source): ", or nothing
+// for a line without a name and a source.
+char* put_line_label(char* p, const entry_line& l)
 {
-    if (n == 0)
+    if (l.name_len == 0 && l.source == nullptr)
         return p;
-    p = put_shown_text(p, name, n);
+    p = put_shown_text(p, l.name, l.name_len);
+    if (l.source != nullptr) {
+        if (l.name_len > 0)
+            *p++ = ' ';
+        *p++ = '(';
+        p = put_shown_text(p, l.source, l.source_len);
+        *p++ = ')';
+    }
     return put_text(p, ": ");
 }
 
@@ -49,22 +56,21 @@ void begin_entry(const setup_table& t, int s)
     used = static_cast<std::size_t>(p - out);
 }
 
-void write_entry_line(const char* name, std::size_t name_len, std::int64_t rest_khz,
-                      std::int64_t low_khz, std::int64_t high_khz, std::int64_t margin_khz)
+void write_entry_line(const entry_line& l)
 {
     make_room(comment_max);
     char* p = put_text(out + used, "  !  ");
-    p = put_line_label(p, name, name_len);
+    p = put_line_label(p, l);
     p = put_text(p, "rest ");
-    p = put_mhz(p, rest_khz);
+    p = put_mhz(p, l.rest_khz);
     p = put_text(p, " MHz, sky ");
-    p = put_mhz(p, low_khz);
-    if (high_khz != low_khz) {
+    p = put_mhz(p, l.low_khz);
+    if (l.high_khz != l.low_khz) {
         *p++ = '-';
-        p = put_mhz(p, high_khz);
+        p = put_mhz(p, l.high_khz);
     }
     p = put_text(p, " MHz, margin ");
-    p = put_mhz(p, margin_khz);
+    p = put_mhz(p, l.margin_khz);
     p = put_text(p, " MHz\n");
     used = static_cast<std::size_t>(p - out);
 }

@@ -10,11 +10,23 @@
 // Starts the entry of setup s of t: its lines as the catalogue writes them, but its ' /'.
 void begin_entry(const setup_table& t, int s);
 
-// A comment in the entry begun for a line it holds: the line's name (any bytes, escaped as
-// the table escapes them), its rest frequency, its sky frequency or range low .. high over
-// the window, and its margin in the setup, all in kHz.
-void write_entry_line(const char* name, std::size_t name_len, std::int64_t rest_khz,
-                      std::int64_t low_khz, std::int64_t high_khz, std::int64_t margin_khz);
+// A line that the entry begun holds: its name and with a list of sources its source's (any
+// bytes, escaped as the table escapes them; source nullptr without a list), its rest
+// frequency, its sky frequency or range low .. high over the window, and its margin in the
+// setup, all in kHz.
+struct entry_line {
+    const char* name;
+    std::size_t name_len;
+    const char* source;
+    std::size_t source_len;
+    std::int64_t rest_khz;
+    std::int64_t low_khz;
+    std::int64_t high_khz;
+    std::int64_t margin_khz;
+};
+
+// Writes a comment in the entry begun for a line it holds.
+void write_entry_line(const entry_line& l);
 
 // Closes the entry begun.
 void end_entry();
