@@ -2,9 +2,6 @@
 // diagnostic that names it. A plan or a picture keeps the lines and answers them at the end.
 #include "answer.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +9,6 @@
 
 #include "frequency.hpp"
 #include "kept_lines.hpp"
-#include "line_reader.hpp"
 #include "output.hpp"
 #include "plan.hpp"
 #include "report.hpp"
@@ -55,13 +51,13 @@ void keep(const input_place& where, std::int64_t rest, std::int64_t low, std::in
     const kept_line l{rest, low, high, 0, 0, held};
     if (!keep_line(l, where.name, where.name_len)) {
         flush_rows();
-        char message[128];
-        char place[48] = "";
-        if (where.line > 0)
-            std::snprintf(place, sizeof place, "line %ju: ", where.line);
+        // The line's own number, and how many came before it from every list and operand.
+        char line[quoted_max + 32];
+        put_line_place(line, sizeof line, where);
+        char message[3 * quoted_max];
         std::snprintf(message, sizeof message,
-                      "%smore than %zu lines: --plan and --svg take at most %zu", place,
-                      max_kept_lines, max_kept_lines);
+                      "%s%sfrequency %zu of the run: --plan and --svg take at most %zu", line,
+                      where.line > 0 ? ": " : "", max_kept_lines + 1, max_kept_lines);
         fail(program, message, status_trouble);
     }
 }
@@ -119,8 +115,13 @@ void look_up(input_place where, const char* text, const char* end, bool cut)
         return bad_input(where, "not a positive frequency");
     where.name = rest;
     where.name_len = utf8_cut(rest, static_cast<std::size_t>(end - rest), name_max);
+    answer_sky(where, f, sky_of(f));
+}
 
-    const sky_range sky = sky_of(f);
+}  // namespace
+
+void answer_sky(const input_place& where, const frequency& f, const sky_range& sky)
+{
     const miss m{sky.low,   sky.high, f.khz, sky_shifted(), !sky_shifted() && sky.low == 0,
                  sky.beyond};
     bool held = false;
@@ -136,22 +137,7 @@ void look_up(input_place where, const char* text, const char* end, bool cut)
         write_rows(where, f.khz, sky.low, sky.high);
 }
 
-std::uintmax_t lines_read = 0;
-
-void answer_line(const char* text, std::size_t len, bool cut, bool cr_past_kept)
-{
-    ++lines_read;
-    const char* end = text + len;
-    const char* p = skip_blanks(text, end);
-    if (p < end && *p == '#')
-        return;
-    const input_place where{lines_read, text, len, nullptr, 0};
-    if (cr_past_kept || std::memchr(text, '\r', len) != nullptr)
-        return bad_input(where, "carriage return inside the line");
-    if (p == end && !cut)
-        return;
-    look_up(where, p, end, cut);
-}
+namespace {
 
 // Storage for a plan of every kept line.
 plan_line plan_lines[max_kept_lines];
@@ -242,11 +228,6 @@ void write_picture(const plan* p)
     std::free(marks);
 }
 
-// Standard input, read in large blocks; a line's first line_kept bytes are kept.
-constexpr std::size_t line_kept = 4096;
-char input[input_block];
-line_reader list(STDIN_FILENO, input, sizeof input, line_kept);
-
 }  // namespace
 
 void begin_answers(const settings& s, const setup_table& t)
@@ -258,26 +239,13 @@ void begin_answers(const settings& s, const setup_table& t)
 void answer_operand(const char* text, std::size_t n)
 {
     const char* end = text + n;
-    look_up(input_place{0, text, n, nullptr, 0}, skip_blanks(text, end), end, false);
+    look_up(input_place{0, text, n, nullptr, 0, nullptr}, skip_blanks(text, end), end, false);
 }
 
-void answer_line_list()
+void answer_list_line(const input_place& where, bool cut)
 {
-    input_line l{};
-    for (;;) {
-        switch (list.read_line(l)) {
-        case line_status::line:
-            answer_line(l.text, l.len, l.cut, l.cr_past_kept);
-            break;
-        case line_status::end_of_input:
-            return;
-        case line_status::read_error: {
-            const int error = errno;
-            flush_rows();
-            fail_errno(program, "read error", error, status_trouble);
-        }
-        }
-    }
+    const char* end = where.text + where.len;
+    look_up(where, skip_blanks(where.text, end), end, cut);
 }
 
 void finish_answers()

@@ -152,6 +152,24 @@ double lowest_sky_mhz(double rest_mhz)
     return run->has_velocity ? rest_mhz * (c - static_cast<double>(run->velocity)) / c : rest_mhz;
 }
 
+rest_bounds rest_bounds_for(std::int64_t sky_low, std::int64_t sky_high)
+{
+    double low_factor_now = frame_ratio * low_factor;
+    double high_factor_now = frame_ratio * high_factor;
+    if (exact) {
+        const double c = static_cast<double>(light_speed);
+        low_factor_now = high_factor_now =
+            run->has_velocity ? (c - static_cast<double>(run->velocity)) / c : 1.0;
+    }
+    // A millionth more either way than double arithmetic and the kHz rounding can move it.
+    constexpr double slack = 1e-6;
+    const double low = static_cast<double>(sky_low) / high_factor_now * (1 - slack) - 2;
+    const double high = static_cast<double>(sky_high) / low_factor_now * (1 + slack) + 2;
+    constexpr double top = 1e18;  // beyond any rest frequency in kHz
+    return {low > 0 ? static_cast<std::int64_t>(low) : 0,
+            high < top ? static_cast<std::int64_t>(high) : static_cast<std::int64_t>(top)};
+}
+
 bool sky_shifted() { return run->has_velocity || run->has_redshift || corrected; }
 
 bool low_comes_first() { return low_first; }

@@ -1,6 +1,8 @@
 // setupfind's diagnostics: what went wrong with an input, and why a frequency got no row.
 #include "report.hpp"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -12,23 +14,52 @@ namespace {
 bool missed = false;
 bool trouble = false;
 
-// "line N: " for a line of a list, with its name in parentheses when it has one, or
-// nothing for an operand.
+// "line N: " or "FILE:N: " for a line of a list, with its name in parentheses when it has
+// one, or nothing for an operand.
 void put_place(char* p, std::size_t room, const input_place& where)
 {
     *p = '\0';
     if (where.line == 0)
         return;
+    char line[quoted_max + 32];
+    put_line_place(line, sizeof line, where);
     if (where.name_len == 0) {
-        std::snprintf(p, room, "line %ju: ", where.line);
+        std::snprintf(p, room, "%s: ", line);
         return;
     }
     char name[quoted_max];
     quote(name, where.name, where.name_len, '"', false);
-    std::snprintf(p, room, "line %ju (%s): ", where.line, name);
+    std::snprintf(p, room, "%s (%s): ", line, name);
+}
+
+// " (to read a file, use --lines=FILE)" if the operand text[0 .. n) names a regular file.
+void put_file_hint(char* p, std::size_t room, const char* text, std::size_t n)
+{
+    *p = '\0';
+    char path[4096];
+    if (n >= sizeof path)
+        return;
+    std::memcpy(path, text, n);
+    path[n] = '\0';
+    struct stat st {};
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    char shown[quoted_max];
+    quote(shown, text, n, '"', false);
+    std::snprintf(p, room, " (to read a file, use --lines=%s)", shown);
 }
 
 }  // namespace
+
+void put_line_place(char* p, std::size_t room, const input_place& where)
+{
+    if (where.line == 0)
+        *p = '\0';
+    else if (where.file == nullptr)
+        std::snprintf(p, room, "line %ju", where.line);
+    else
+        std::snprintf(p, room, "%s:%ju", where.file, where.line);
+}
 
 void say(const char* message)
 {
@@ -41,11 +72,16 @@ void bad_input(const input_place& where, const char* why)
 {
     char quoted[quoted_max];
     quote(quoted, where.text, where.len);
-    char message[4 * quoted_max];
-    if (where.line > 0)
-        std::snprintf(message, sizeof message, "line %ju: %s: %s", where.line, quoted, why);
-    else
-        std::snprintf(message, sizeof message, "%s: %s", quoted, why);
+    char message[6 * quoted_max];
+    if (where.line > 0) {
+        char line[quoted_max + 32];
+        put_line_place(line, sizeof line, where);
+        std::snprintf(message, sizeof message, "%s: %s: %s", line, quoted, why);
+    } else {
+        char hint[quoted_max + 40];
+        put_file_hint(hint, sizeof hint, where.text, where.len);
+        std::snprintf(message, sizeof message, "%s: %s%s", quoted, why, hint);
+    }
     say(message);
     trouble = true;
 }
@@ -53,7 +89,7 @@ void bad_input(const input_place& where, const char* why)
 void report_miss(const input_place& where, const miss& m, const setup_table& t,
                  const coverage& found, std::int64_t margin_khz)
 {
-    char place[2 * quoted_max];
+    char place[3 * quoted_max];
     put_place(place, sizeof place, where);
     char f[quoted_max + 64];
     char sky[64];
