@@ -29,7 +29,7 @@ struct folder {
     folder& operator=(const folder&) = delete;
     std::string file(const std::string& name, const std::string& text) const
     {
-        const std::string p = (path / name).string();
+        std::string p = (path / name).string();
         std::ofstream(p, std::ios::binary) << text;
         return p;
     }

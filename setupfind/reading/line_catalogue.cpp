@@ -79,9 +79,10 @@ bool read_fixed(const char* p, const char* end, bool up, std::int64_t& v)
 }
 
 // The quantum-number columns of state s (0 upper, 1 lower), number i (0 to 5).
-void quantum_number(const catalogue_line& l, int s, int i, const char*& begin, const char*& end)
+void quantum_number(const catalogue_line& l, std::size_t s, std::size_t i, const char*& begin,
+                    const char*& end)
 {
-    const auto first = static_cast<std::size_t>(56 + s * 12 + i * 2);
+    const std::size_t first = 56 + s * 12 + i * 2;
     field(l.text, l.len, first, first + 1, begin, end);
 }
 
@@ -98,11 +99,11 @@ int quantum_count(const catalogue_line& l)
             return n;
     }
     int n = 0;
-    for (int s = 0; s < 2; ++s) {
-        for (int i = 0; i < 6; ++i) {
+    for (std::size_t s = 0; s < 2; ++s) {
+        for (std::size_t i = 0; i < 6; ++i) {
             quantum_number(l, s, i, b, e);
-            if (b != e && i + 1 > n)
-                n = i + 1;
+            if (b != e && static_cast<int>(i) + 1 > n)
+                n = static_cast<int>(i) + 1;
         }
     }
     return n;
@@ -214,9 +215,9 @@ std::size_t put_catalogue_name(char* out, const catalogue_line& l, const char* s
         p = put(p, b, static_cast<std::size_t>(e - b));
     }
     const int n = quantum_count(l);
-    for (int s = 0; s < 2 && n > 0; ++s) {
+    for (std::size_t s = 0; s < 2 && n > 0; ++s) {
         *p++ = s == 0 ? ' ' : '-';
-        for (int i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
             const char* b = nullptr;
             const char* e = nullptr;
             quantum_number(l, s, i, b, e);

@@ -109,6 +109,16 @@ void work_out_motion()
     make_comment(e.high.velocity, e.low.velocity);
 }
 
+// x in kHz, held between 0 and a bound beyond any rest frequency in kHz (a velocity near the
+// speed of light divides by almost nothing).
+std::int64_t khz_within(double x)
+{
+    constexpr double top = 1e18;
+    if (!(x > 0))
+        return 0;
+    return static_cast<std::int64_t>(x < top ? x : top);
+}
+
 std::int64_t to_khz(double mhz) { return static_cast<std::int64_t>(std::nearbyint(mhz * 1000)); }
 
 }  // namespace
@@ -165,9 +175,7 @@ rest_bounds rest_bounds_for(std::int64_t sky_low, std::int64_t sky_high)
     constexpr double slack = 1e-6;
     const double low = static_cast<double>(sky_low) / high_factor_now * (1 - slack) - 2;
     const double high = static_cast<double>(sky_high) / low_factor_now * (1 + slack) + 2;
-    constexpr double top = 1e18;  // beyond any rest frequency in kHz
-    return {low > 0 ? static_cast<std::int64_t>(low) : 0,
-            high < top ? static_cast<std::int64_t>(high) : static_cast<std::int64_t>(top)};
+    return {khz_within(low), khz_within(high)};
 }
 
 bool sky_shifted() { return run->has_velocity || run->has_redshift || corrected; }
