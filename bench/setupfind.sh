@@ -3,8 +3,9 @@
 # /dev/null, against mawk's `awk '{ print $1 / 1000 }'` on the same file: the best of 3 runs
 # of each, and their ratio; the same lookup in the LSRK frame of a source, a time and a site;
 # --plan on the first 100000 of them against their plain lookup, without and with a name on
-# each line; the same plan for three sources of 33333 named lines; and what a year's observing
-# window adds to one instant.
+# each line; the same plan for three sources of 33333 named lines; what a year's observing
+# window adds to one instant; and a catalogue of a million lines, most outside the band, against
+# mawk reading its frequency column.
 # Usage: bench/setupfind.sh [build-dir]   (needs g++, cmake and mawk)
 set -euo pipefail
 
@@ -85,6 +86,28 @@ planned=$(best_of_3 "$build/setupfind/setupfind" --tsv --plan "${listed[@]}")
 mawk -v a="$planned" -v b="$plain" 'BEGIN {
     printf "setupfind --plan %.3f s, plain lookup %.3f s for 3 sources of 33333 named lines: " \
            "ratio %.3f\n", a / 1e9, b / 1e9, a / b }'
+# A million catalogue lines of 80 columns, three quarters of them outside the band (100 to
+# 1000 GHz), against mawk reading the frequency column and printing the in-band ones.
+mawk 'BEGIN {
+    x = 1
+    for (i = 0; i < 1000000; i++) {
+        x = (x * 16807) % 2147483647
+        if (i % 4 == 0)
+            f = 79700 + (x % 16500000) / 1000
+        else
+            f = 100000 + (x % 900000000) / 1000
+        printf "%13.4f%8.4f%8.4f%2d%10.4f%3d%7d%4d%2d%2d%2d%6s%2d%2d%2d%6s \n",
+               f, 0.05, -4 - x % 3, 3, 12.5, 9, -32504, 303, 4, 1, 3, "", 3, 1, 2, ""
+    }
+}' >"$work/catalogue"
+input=none
+catalogued=$(best_of_3 "$build/setupfind/setupfind" --tsv --lines="$work/catalogue")
+catalogued_text=$(best_of_3 "$build/setupfind/setupfind" --lines="$work/catalogue")
+input=catalogue
+column=$(best_of_3 mawk '{ f = substr($0, 1, 13) + 0; if (f >= 79700 && f <= 96200) print f }')
+mawk -v a="$catalogued" -v t="$catalogued_text" -v b="$column" 'BEGIN {
+    printf "setupfind --tsv --lines %.3f s (text, counted ahead, %.3f s), mawk %.3f s for 1000000 catalogue lines: ratio %.3f (%.3f)\n",
+           a / 1e9, t / 1e9, b / 1e9, a / b, t / b }'
 
 input=none
 instant=$(best_of_3 "$build/setupfind/setupfind" --tsv "${frame[@]}" 86243.4277)

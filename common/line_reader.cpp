@@ -6,6 +6,21 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+bool all_blank(const char* p, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!is_blank(p[i]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 // Moves the unfinished line to the front of the block, keeping at most keep_ of its bytes so
 // that the block always has room after it, and returns where the bytes not yet searched
 // for a newline will begin.
@@ -17,6 +32,8 @@ std::size_t line_reader::move_line_to_front()
         const char* first = block_ + next_ + keep_;
         cr_dropped_ = cr_dropped_ || (dropped_ > 0 && last_dropped_ == '\r') ||
                       std::memchr(first, '\r', left - keep_ - 1) != nullptr;
+        content_dropped_ = content_dropped_ || (dropped_ > 0 && !is_blank(last_dropped_)) ||
+                           !all_blank(first, left - keep_ - 1);
         dropped_ += left - keep_;
         last_dropped_ = block_[filled_ - 1];
         left = keep_;
@@ -52,7 +69,8 @@ void line_reader::take_line(input_line& line, std::size_t end)
     const std::size_t held = end - next_;
     std::size_t len = held + dropped_;
     const bool last_held = held > 0 && (dropped_ == 0 || held > keep_);
-    if (len > 0 && (last_held ? block_[end - 1] : last_dropped_) == '\r')
+    const bool cr_ends = len > 0 && (last_held ? block_[end - 1] : last_dropped_) == '\r';
+    if (cr_ends)
         --len;
     line.text = block_ + next_;
     line.cut = len > keep_;
@@ -62,8 +80,16 @@ void line_reader::take_line(input_line& line, std::size_t end)
     if (held > keep_ + 1)
         cr = cr || std::memchr(block_ + next_ + keep_, '\r', held - keep_ - 1) != nullptr;
     line.cr_past_kept = cr;
+    // The same for bytes that are not blanks, but for the carriage return that ends the line.
+    bool blank = !content_dropped_;
+    if (dropped_ > 0 && (last_held || !cr_ends))
+        blank = blank && is_blank(last_dropped_);
+    if (held > keep_)
+        blank = blank && all_blank(block_ + next_ + keep_, held - keep_ - (cr_ends ? 1 : 0));
+    line.blank_past_kept = blank;
     dropped_ = 0;
     cr_dropped_ = false;
+    content_dropped_ = false;
 }
 
 line_status line_reader::read_line(input_line& line)
@@ -85,7 +111,7 @@ line_status line_reader::read_line(input_line& line)
             return line_status::read_error;
     }
     if (next_ == filled_ && dropped_ == 0) {
-        line = {block_ + next_, 0, false, false};
+        line = {block_ + next_, 0, false, false, false};
         return line_status::end_of_input;
     }
     take_line(line, filled_);

@@ -13,6 +13,9 @@ struct input_line {
     std::size_t len;
     bool cut;           // the line had more than `keep` bytes; only its start is in text
     bool cr_past_kept;  // a carriage return that does not end the line lies past text
+    // With cut: every byte past text but a carriage return ending the line is a blank (a
+    // space or a tab), so the line's content is all in text.
+    bool blank_past_kept;
 };
 
 // A line ends at a newline, or at the end of input if it has any byte. One carriage return
@@ -46,7 +49,9 @@ private:
     // last of them: the line's length and its last byte count them.
     std::size_t dropped_ = 0;
     char last_dropped_ = 0;
-    // A carriage return among the dropped bytes that is not the last byte seen of the line.
+    // A carriage return among the dropped bytes that is not the last byte seen of the line,
+    // and a byte there that is not a blank.
     bool cr_dropped_ = false;
+    bool content_dropped_ = false;
     bool ended_ = false;
 };

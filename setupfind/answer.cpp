@@ -2,9 +2,6 @@
 // diagnostic that names it. A plan or a picture keeps the lines and answers them at the end.
 #include "answer.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +10,6 @@
 #include "entry_writer.hpp"
 #include "frequency.hpp"
 #include "kept_lines.hpp"
-#include "line_reader.hpp"
 #include "output.hpp"
 #include "plan.hpp"
 #include "report.hpp"
@@ -72,13 +68,15 @@ void keep(const input_place& where, std::int64_t rest, std::int64_t low, std::in
     const kept_line l{rest, 0, 0, k, held};
     if (!keep_line(l, low, high)) {
         flush_rows();
-        char message[128];
-        char place[48] = "";
-        if (where.line > 0)
-            std::snprintf(place, sizeof place, "line %ju: ", where.line);
-        std::snprintf(
-            message, sizeof message, "%smore than %zu %s: --plan and --svg take at most %zu", place,
-            max_kept_lines, listed_sources() ? "(source, line) pairs" : "lines", max_kept_lines);
+        // The line's own number, and how many came before it from every list and operand.
+        char line[quoted_max + 32];
+        put_line_place(line, sizeof line, where);
+        char message[3 * quoted_max];
+        std::snprintf(message, sizeof message,
+                      "%s%s%s %zu of the run: --plan and --svg take at most %zu", line,
+                      where.line > 0 ? ": " : "",
+                      listed_sources() ? "(source, line) pair" : "frequency", max_kept_lines + 1,
+                      max_kept_lines);
         fail(program, message, status_trouble);
     }
 }
@@ -168,29 +166,20 @@ void look_up(input_place where, const char* text, const char* end, bool cut)
         return bad_input(where, "not a positive frequency");
     where.name = rest;
     where.name_len = utf8_cut(rest, static_cast<std::size_t>(end - rest), name_max);
+    answer_frequency(where, f);
+}
 
+}  // namespace
+
+void answer_frequency(const input_place& where, const frequency& f)
+{
     if (keeps_lines())
         keep_line_name(where);
     for (int k = 0; k < shift_count(); ++k)
         answer_for_source(where, f, k);
 }
 
-std::uintmax_t lines_read = 0;
-
-void answer_line(const char* text, std::size_t len, bool cut, bool cr_past_kept)
-{
-    ++lines_read;
-    const char* end = text + len;
-    const char* p = skip_blanks(text, end);
-    if (p < end && *p == '#')
-        return;
-    const input_place where{lines_read, text, len, nullptr, 0};
-    if (cr_past_kept || std::memchr(text, '\r', len) != nullptr)
-        return bad_input(where, "carriage return inside the line");
-    if (p == end && !cut)
-        return;
-    look_up(where, p, end, cut);
-}
+namespace {
 
 // Storage for a plan of every kept line.
 int order[max_kept_lines];
@@ -313,11 +302,6 @@ void write_entries(const plan* p)
     flush_entries();
 }
 
-// Standard input, read in large blocks; a line's first line_kept bytes are kept.
-constexpr std::size_t line_kept = 4096;
-char input[input_block];
-line_reader list(STDIN_FILENO, input, sizeof input, line_kept);
-
 }  // namespace
 
 void begin_answers(const settings& s, const setup_table& t)
@@ -329,26 +313,13 @@ void begin_answers(const settings& s, const setup_table& t)
 void answer_operand(const char* text, std::size_t n)
 {
     const char* end = text + n;
-    look_up(input_place{0, text, n, nullptr, 0}, skip_blanks(text, end), end, false);
+    look_up(input_place{0, text, n, nullptr, 0, nullptr}, skip_blanks(text, end), end, false);
 }
 
-void answer_line_list()
+void answer_list_line(const input_place& where, bool cut)
 {
-    input_line l{};
-    for (;;) {
-        switch (list.read_line(l)) {
-        case line_status::line:
-            answer_line(l.text, l.len, l.cut, l.cr_past_kept);
-            break;
-        case line_status::end_of_input:
-            return;
-        case line_status::read_error: {
-            const int error = errno;
-            flush_rows();
-            fail_errno(program, "read error", error, status_trouble);
-        }
-        }
-    }
+    const char* end = where.text + where.len;
+    look_up(where, skip_blanks(where.text, end), end, cut);
 }
 
 void finish_answers()

@@ -4,8 +4,11 @@
 
 #include <cstddef>
 
+#include "frequency.hpp"
 #include "lookup.hpp"
 #include "options.hpp"
+#include "report.hpp"
+#include "sky_shift.hpp"
 
 // Readies the answers of a run with these settings over this table.
 void begin_answers(const settings& s, const setup_table& t);
@@ -13,9 +16,13 @@ void begin_answers(const settings& s, const setup_table& t);
 // Answers an operand: a frequency with blanks around it allowed.
 void answer_operand(const char* text, std::size_t n);
 
-// Answers every line of standard input: a frequency, then optionally blanks and the line's
-// name; blank lines and lines whose first non-blank byte is '#' are skipped.
-void answer_line_list();
+// Answers a line of a list in the list form at where: a frequency, then optionally blanks
+// and the line's name. cut: the line goes on past where.len.
+void answer_list_line(const input_place& where, bool cut);
+
+// Answers a line of rest frequency f, named as where says, for each source of the run: its
+// rows, its miss, or it is kept for the plan or the picture.
+void answer_frequency(const input_place& where, const frequency& f);
 
 // Answers the kept lines: the rows of a plan, or the picture. Nothing for a plain run.
 void finish_answers();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "answer.hpp"
+#include "line_lists.hpp"
 #include "lookup.hpp"
 #include "options.hpp"
 #include "output.hpp"
@@ -28,7 +29,20 @@ void begin_rows()
         if (const char* comment = frame_comment(k))
             write_comment(comment);
     }
+    if (const char* comment = line_lists_comment())
+        write_comment(comment);
     write_table_header();
+}
+
+// Whether the run reads standard input: with no list and no operand, or for a "-".
+bool reads_standard_input(int argc, char** argv)
+{
+    bool reads = optind == argc && run.nline_files == 0;
+    for (int i = optind; i < argc; ++i)
+        reads = reads || std::strcmp(argv[i], "-") == 0;
+    for (int i = 0; i < run.nline_files; ++i)
+        reads = reads || std::strcmp(run.line_files[i], "-") == 0;
+    return reads;
 }
 
 }  // namespace
@@ -43,19 +57,22 @@ int main(int argc, char** argv)
     if (run.setups_file != nullptr)
         read_setup_file(run.setups_file, table);
     begin_sky_shift(run);
+    begin_line_lists(run, reads_standard_input(argc, argv));
     // On a terminal each line's answer is shown before the next line is read.
     if (!run.svg && !run.entries)
         begin_rows();
     begin_answers(run, table);
-    if (optind == argc)
-        answer_line_list();
+    answer_line_files();
+    if (optind == argc && run.nline_files == 0)
+        answer_standard_input();
     for (int i = optind; i < argc; ++i) {
         if (std::strcmp(argv[i], "-") == 0)
-            answer_line_list();
+            answer_standard_input();
         else
             answer_operand(argv[i], std::strlen(argv[i]));
     }
     finish_answers();
+    end_line_lists();
     flush_rows();
     flush_stdout(program, status_trouble);
     return run_status();

@@ -9,6 +9,7 @@
 
 #include "cells.hpp"
 #include "frequency.hpp"
+#include "line_catalogue.hpp"
 #include "output.hpp"
 
 namespace {
@@ -26,8 +27,9 @@ const char usage[] =
     "Usage: setupfind [OPTION]... [FREQUENCY]...\n"
     "Print the setups of the ORVA 3 mm receiver's catalogue that observe each sky\n"
     "FREQUENCY, best first, with where it falls in the IF.\n"
-    "With no FREQUENCY, or for a FREQUENCY of -, read a list from standard input: one\n"
-    "frequency a line, then optionally blanks and the line's name.\n"
+    "With no FREQUENCY and no --lines, or for a FREQUENCY of -, read a list from\n"
+    "standard input: one frequency a line, then optionally blanks and the line's name,\n"
+    "or a line catalogue in its 80-column form.\n"
     "\n"
     "A FREQUENCY is digits with an optional decimal point and an optional unit, MHz (the\n"
     "default) or GHz: 86243, 86243.44, 86.24344GHz, \"86243.44 MHz\".\n"
@@ -55,6 +57,10 @@ const char usage[] =
     "      --site=LON,LAT,HEIGHT\n"
     "                         the observer's geodetic place (degrees east, degrees,\n"
     "                         metres); without it, the Earth's centre\n"
+    "      --lines=FILE       read a line list or a line catalogue from FILE (- for\n"
+    "                         standard input); repeatable\n"
+    "      --species=FILE     name catalogue lines after the species directory FILE\n"
+    "      --min-lgint=X      only the catalogue lines whose LGINT is at least X\n"
     "      --plan             the fewest setups that hold every line that any holds\n"
     "      --svg              draw the answer as an SVG picture instead of a table\n"
     "      --tsv              write tab-separated values for scripts\n"
@@ -227,6 +233,9 @@ void read_options(int argc, char** argv, settings& s)
         opt_entries,
         opt_setups,
         opt_sources,
+        opt_lines,
+        opt_species,
+        opt_min_lgint,
     };
     static const option longopts[] = {
         {"margin", required_argument, nullptr, 'm'},
@@ -238,6 +247,9 @@ void read_options(int argc, char** argv, settings& s)
         {"frame", required_argument, nullptr, opt_frame},
         {"at", required_argument, nullptr, opt_at},
         {"site", required_argument, nullptr, opt_site},
+        {"lines", required_argument, nullptr, opt_lines},
+        {"species", required_argument, nullptr, opt_species},
+        {"min-lgint", required_argument, nullptr, opt_min_lgint},
         {"plan", no_argument, nullptr, opt_plan},
         {"svg", no_argument, nullptr, opt_svg},
         {"tsv", no_argument, nullptr, opt_tsv},
@@ -295,6 +307,22 @@ void read_options(int argc, char** argv, settings& s)
             s.has_site = true;
             s.site_text = optarg;
             check_argument("site", optarg, read_site(optarg, s.site));
+            break;
+        case opt_lines:
+            // Each --lines takes a word of argv, so argc of them are enough.
+            if (s.line_files == nullptr)
+                s.line_files = static_cast<const char**>(
+                    std::malloc(static_cast<std::size_t>(argc) * sizeof(const char*)));
+            if (s.line_files == nullptr)
+                bad_usage("out of memory for the files of '--lines'");
+            s.line_files[s.nline_files++] = optarg;
+            break;
+        case opt_species:
+            s.species_file = optarg;
+            break;
+        case opt_min_lgint:
+            s.has_min_lgint = true;
+            check_argument("min-lgint", optarg, read_lgint_bound(optarg, s.min_lgint));
             break;
         case opt_plan:
             s.plan = true;

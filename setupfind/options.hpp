@@ -24,6 +24,11 @@ struct settings {
     geodetic_site site;
     const char* site_text = nullptr;     // as typed
     const char* sources_file = nullptr;  // --sources: the list of sources, instead of one
+    const char** line_files = nullptr;   // the files of --lines in order; "-" standard input
+    int nline_files = 0;
+    const char* species_file = nullptr;
+    bool has_min_lgint = false;
+    std::int64_t min_lgint = 0;  // 10^-9, rounded up
     bool plan = false;
     bool svg = false;
     bool tsv = false;

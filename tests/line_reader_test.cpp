@@ -175,10 +175,50 @@ TEST(line_reader, drops_one_carriage_return_before_the_end)
         {"123456789012345678\r0\n2.5", {"cut cr: 12345", "line: 2.5", "end", "end"}},
         {"12345678901234567\r\r\n2.5", {"cut cr: 12345", "line: 2.5", "end", "end"}},
         {"123456789012345678\r\n2.5", {"cut: 12345", "line: 2.5", "end", "end"}},
+        // The carriage return the block's last byte and dropped: it ends that line, and the
+        // empty line after it has no byte to drop.
+        {"123456789012345\r\n\n2.5", {"cut: 12345", "line: ", "line: 2.5", "end", "end"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
         EXPECT_EQ(read_all(c.text, 16, 5), c.want);
+    }
+}
+
+// A long line whose bytes past the kept ones are blanks (spaces and tabs) but for a carriage
+// return that ends it says so: trailing blanks are no content. One byte that is not a blank,
+// or a carriage return that does not end the line, is placed at every position past the kept
+// ones, with the line starting at every offset of a block.
+TEST(line_reader, tells_whether_only_blanks_follow_the_kept_bytes)
+{
+    constexpr std::size_t keep = 5;
+    constexpr std::size_t length = 40;
+    for (std::size_t start = 0; start < 16; ++start) {
+        for (const char* ending : {"\n", "\r\n"}) {
+            for (std::size_t at = keep; at <= length; ++at) {
+                for (const char odd : {'x', '\r'}) {
+                    std::string line = "1.5" + std::string(length - 3, ' ');
+                    line[20] = '\t';
+                    if (at < length)
+                        line[at] = odd;  // at == length: blanks only
+                    SCOPED_TRACE("start " + std::to_string(start) + (odd == 'x' ? ", x" : ", CR") +
+                                 " at " + std::to_string(at) +
+                                 (ending[0] == '\r' ? ", CR LF" : ""));
+                    const text_file file(std::string(start, ' ') + "\n" + line + ending + "2.5\n");
+                    std::vector<char> block(16);
+                    line_reader in(file.fd(), block.data(), block.size(), keep);
+                    input_line l{};
+                    ASSERT_EQ(in.read_line(l), line_status::line);
+                    ASSERT_EQ(in.read_line(l), line_status::line);
+                    EXPECT_TRUE(l.cut);
+                    // A carriage return last before a newline is the line's CR LF ending.
+                    const bool ends = odd == '\r' && at == length - 1 && ending[0] == '\n';
+                    EXPECT_EQ(l.blank_past_kept, at == length || ends);
+                    ASSERT_EQ(in.read_line(l), line_status::line);
+                    EXPECT_EQ(std::string(l.text, l.len), "2.5");
+                }
+            }
+        }
     }
 }
 

@@ -61,7 +61,24 @@ void set_stdin(stdin_from from, int text_fd)
         close(fd);
         break;
     }
+    case stdin_from::pipe:
+        break;  // run_program has put the pipe in place
     }
+}
+
+// In the parent: writes the whole input into the pipe the child reads, then closes it. A
+// child that ends before reading it all makes the write fail, not the test end.
+void feed_pipe(int fd, const std::string& input)
+{
+    const auto old = std::signal(SIGPIPE, SIG_IGN);
+    for (std::size_t at = 0; at < input.size();) {
+        const ssize_t n = write(fd, input.data() + at, input.size() - at);
+        if (n <= 0)
+            break;
+        at += static_cast<std::size_t>(n);
+    }
+    close(fd);
+    std::signal(SIGPIPE, old);
 }
 
 // A socket pair whose records hold the whole of a program's output, however it is written.
@@ -160,16 +177,28 @@ run_result run_program(const std::string& path, const std::string& input, stdout
     int records[2] = {-1, -1};
     if (where == stdout_to::records)
         open_records(records);
+    int feed[2] = {-1, -1};
+    if (from == stdin_from::pipe && pipe(feed) != 0)
+        throw std::runtime_error("pipe failed");
     std::fflush(nullptr);
 
     const pid_t pid = fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
     if (pid == 0) {
+        if (from == stdin_from::pipe) {
+            dup2(feed[0], 0);
+            close(feed[0]);
+            close(feed[1]);
+        }
         set_stdin(from, fileno(in));
         dup2(fileno(err), 2);
         set_stdout(where, fileno(out), records[1]);
         exec_program(path, args);
+    }
+    if (from == stdin_from::pipe) {
+        close(feed[0]);
+        feed_pipe(feed[1], input);
     }
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);

@@ -22,6 +22,7 @@ enum class stdin_from {
     text,       // the input given
     closed,     // descriptor 0 closed
     directory,  // the root directory, which read(2) refuses
+    pipe,       // the input given, through a pipe: it cannot be read twice
 };
 
 struct run_result {

@@ -490,6 +490,33 @@ TEST(setupfind, names_every_line_it_cannot_answer)
     }
 }
 
+// A line's first 4096 bytes are kept, and blanks after them are no content: the line is
+// answered as if they were not there, and a line of blanks alone is skipped.
+TEST(setupfind, keeps_4096_bytes_of_a_line_and_drops_the_blanks_after_them)
+{
+    const std::string blanks(5000, ' ');
+    const struct {
+        std::string line;
+        std::string name;
+    } cases[] = {
+        {std::string(4091, ' ') + "86243", ""},  // 4096 bytes, the last the number's
+        {"86243" + blanks, ""},
+        {"86243 SiO" + blanks + "\t \r", "SiO" + std::string(253, ' ')},
+        {"86243\t" + std::string(4091, 'x') + blanks, std::string(256, 'x')},
+        {blanks + blanks, ""},  // no line at all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 20));
+        const run_result r =
+            run_program(SETUPFIND_PATH, c.line + "\n80768 next\n", stdout_to::capture, {"--tsv"});
+        const std::string first =
+            c.line.find('8') == std::string::npos ? "" : expect(86243000, 0, c.name).rows;
+        EXPECT_EQ(r.out, std::string(header) + first + expect(80768000, 0, "next").rows);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
 TEST(setupfind, quotes_64_bytes_of_a_bad_text)
 {
     for (const std::size_t n : {63UL, 64UL, 65UL}) {

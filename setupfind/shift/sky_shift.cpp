@@ -172,6 +172,16 @@ void begin_shift(shift& h, const source& where, bool has_velocity, std::int64_t 
         work_out_motion(where, h);
 }
 
+// x in kHz, held between 0 and a bound beyond any rest frequency in kHz (a velocity near the
+// speed of light divides by almost nothing).
+std::int64_t khz_within(double x)
+{
+    constexpr double top = 1e18;
+    if (!(x > 0))
+        return 0;
+    return static_cast<std::int64_t>(x < top ? x : top);
+}
+
 std::int64_t to_khz(double mhz) { return static_cast<std::int64_t>(std::nearbyint(mhz * 1000)); }
 
 }  // namespace
@@ -215,6 +225,29 @@ double lowest_sky_mhz(double rest_mhz, int k)
         return rest_mhz * h.frame_ratio * h.low_factor;
     const double c = static_cast<double>(light_speed);
     return h.velocity != 0 ? rest_mhz * (c - static_cast<double>(h.velocity)) / c : rest_mhz;
+}
+
+rest_bounds rest_bounds_for(std::int64_t sky_low, std::int64_t sky_high)
+{
+    // The smallest and the largest ratio of sky to rest frequency of any source.
+    double lowest = 1;
+    double highest = 1;
+    for (int k = 0; k < nshifts; ++k) {
+        const shift& h = shifts[k];
+        double low = h.frame_ratio * h.low_factor;
+        double high = h.frame_ratio * h.high_factor;
+        if (exact) {
+            const double c = static_cast<double>(light_speed);
+            low = high = (c - static_cast<double>(h.velocity)) / c;
+        }
+        lowest = k == 0 || low < lowest ? low : lowest;
+        highest = k == 0 || high > highest ? high : highest;
+    }
+    // A millionth more either way than double arithmetic and the kHz rounding can move it.
+    constexpr double slack = 1e-6;
+    const double low = static_cast<double>(sky_low) / highest * (1 - slack) - 2;
+    const double high = static_cast<double>(sky_high) / lowest * (1 + slack) + 2;
+    return {khz_within(low), khz_within(high)};
 }
 
 bool sky_shifted() { return run->has_velocity || run->has_redshift || corrected || from_list; }

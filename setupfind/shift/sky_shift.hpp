@@ -30,6 +30,15 @@ sky_range sky_of(const frequency& f, int k);
 // come into the band.
 double lowest_sky_mhz(double rest_mhz, int k);
 
+// The rest frequencies in kHz outside which no sky frequency of this run, at any instant of
+// it, lies in sky_low .. sky_high: a little wider than the exact bounds, so that a rest
+// frequency outside them can be passed over without working its sky frequency out.
+struct rest_bounds {
+    std::int64_t low;
+    std::int64_t high;
+};
+rest_bounds rest_bounds_for(std::int64_t sky_low, std::int64_t sky_high);
+
 // Whether a velocity, a redshift or a frame moves the sky frequency off the rest frequency.
 bool sky_shifted();
 

@@ -1,6 +1,8 @@
 // setupfind's diagnostics: what went wrong with an input, and why a frequency got no row.
 #include "report.hpp"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -12,17 +14,22 @@ namespace {
 bool missed = false;
 bool trouble = false;
 
-// "line N: " for a line of a list, with its name in parentheses when it has one, or
-// nothing for an operand; then "source NAME: " for a listed source, after a comma on a line.
+// "line N: " or "FILE:N: " for a line of a list, with its name in parentheses when it has
+// one, or nothing for an operand; then "source NAME: " for a listed source, after a comma on
+// a line.
 void put_place(char* p, std::size_t room, const input_place& where, const miss& m)
 {
-    char line[2 * quoted_max] = "";
-    if (where.line > 0 && where.name_len == 0) {
-        std::snprintf(line, sizeof line, "line %ju", where.line);
-    } else if (where.line > 0) {
-        char name[quoted_max];
-        quote(name, where.name, where.name_len, '"', false);
-        std::snprintf(line, sizeof line, "line %ju (%s)", where.line, name);
+    char line[3 * quoted_max + 64] = "";
+    if (where.line > 0) {
+        char number[quoted_max + 32];
+        put_line_place(number, sizeof number, where);
+        if (where.name_len == 0) {
+            std::snprintf(line, sizeof line, "%s", number);
+        } else {
+            char name[quoted_max];
+            quote(name, where.name, where.name_len, '"', false);
+            std::snprintf(line, sizeof line, "%s (%s)", number, name);
+        }
     }
     if (m.source == nullptr) {
         std::snprintf(p, room, "%s%s", line, line[0] != '\0' ? ": " : "");
@@ -33,7 +40,34 @@ void put_place(char* p, std::size_t room, const input_place& where, const miss& 
     std::snprintf(p, room, "%s%ssource %s: ", line, line[0] != '\0' ? ", " : "", source);
 }
 
+// " (to read a file, use --lines=FILE)" if the operand text[0 .. n) names a regular file.
+void put_file_hint(char* p, std::size_t room, const char* text, std::size_t n)
+{
+    *p = '\0';
+    char path[4096];
+    if (n >= sizeof path)
+        return;
+    std::memcpy(path, text, n);
+    path[n] = '\0';
+    struct stat st {};
+    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    char shown[quoted_max];
+    quote(shown, text, n, '"', false);
+    std::snprintf(p, room, " (to read a file, use --lines=%s)", shown);
+}
+
 }  // namespace
+
+void put_line_place(char* p, std::size_t room, const input_place& where)
+{
+    if (where.line == 0)
+        *p = '\0';
+    else if (where.file == nullptr)
+        std::snprintf(p, room, "line %ju", where.line);
+    else
+        std::snprintf(p, room, "%s:%ju", where.file, where.line);
+}
 
 void say(const char* message)
 {
@@ -46,11 +80,16 @@ void bad_input(const input_place& where, const char* why)
 {
     char quoted[quoted_max];
     quote(quoted, where.text, where.len);
-    char message[4 * quoted_max];
-    if (where.line > 0)
-        std::snprintf(message, sizeof message, "line %ju: %s: %s", where.line, quoted, why);
-    else
-        std::snprintf(message, sizeof message, "%s: %s", quoted, why);
+    char message[8 * quoted_max];
+    if (where.line > 0) {
+        char line[quoted_max + 32];
+        put_line_place(line, sizeof line, where);
+        std::snprintf(message, sizeof message, "%s: %s: %s", line, quoted, why);
+    } else {
+        char hint[quoted_max + 40];
+        put_file_hint(hint, sizeof hint, where.text, where.len);
+        std::snprintf(message, sizeof message, "%s: %s%s", quoted, why, hint);
+    }
     say(message);
     trouble = true;
 }
@@ -58,7 +97,7 @@ void bad_input(const input_place& where, const char* why)
 void report_miss(const input_place& where, const miss& m, const setup_table& t,
                  const coverage& found, std::int64_t margin_khz)
 {
-    char place[3 * quoted_max];
+    char place[4 * quoted_max + 96];
     put_place(place, sizeof place, where, m);
     char f[quoted_max + 64];
     char sky[64];
@@ -79,7 +118,7 @@ void report_miss(const input_place& where, const miss& m, const setup_table& t,
     } else {
         std::snprintf(f, sizeof f, "%s MHz", sky);
     }
-    char message[6 * quoted_max];
+    char message[8 * quoted_max];
     if (m.as_typed || m.beyond || m.sky_high < band_low || m.sky_khz > band_high) {
         std::snprintf(message, sizeof message, "%s%s: outside the receiver band 79700-96200 MHz",
                       place, f);

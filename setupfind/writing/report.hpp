@@ -18,9 +18,15 @@ struct input_place {
     std::size_t len;
     const char* name;  // the line's name, if any
     std::size_t name_len;
+    const char* file;  // the list's file name as quote shows it bare; nullptr: standard input
 };
 
-// A bad frequency or line: says why, and makes the run's status 2.
+// "line N" for a line of standard input, "FILE:N" for a line of a file, or nothing for an
+// operand.
+void put_line_place(char* p, std::size_t room, const input_place& where);
+
+// A bad frequency or line: says why, and makes the run's status 2. A bad operand that names
+// a file is told how to read it.
 void bad_input(const input_place& where, const char* why);
 
 // Says why sky frequency sky_khz (or the range sky_khz .. sky_high over a window), from

@@ -1,0 +1,202 @@
+// Fuzzes the line-list reader and the catalogue-line reader on arbitrary files: the lines it
+// hands over against a split of the bytes done here, and each catalogue line's values
+// against decimal arithmetic on its columns.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "line_catalogue.hpp"
+#include "line_list.hpp"
+#include "species.hpp"
+
+namespace {
+
+[[noreturn]] void finding(std::uintmax_t number, const char* what)
+{
+    std::fprintf(stderr, "line %ju: %s\n", number, what);
+    std::abort();
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// A line as the list must hand it over, or none if it is blank or a comment.
+struct expected_line {
+    std::string kept;
+    bool cut;
+    bool stray_cr;
+    std::uintmax_t number;
+};
+
+std::vector<expected_line> split(const std::string& data)
+{
+    std::vector<expected_line> lines;
+    std::uintmax_t number = 0;
+    for (std::size_t at = 0; at < data.size();) {
+        std::size_t end = data.find('\n', at);
+        const std::size_t next = end == std::string::npos ? data.size() : end + 1;
+        if (end == std::string::npos)
+            end = data.size();
+        std::string line = data.substr(at, end - at);
+        at = next;
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::string kept = line.substr(0, line_kept);
+        bool cut = false;
+        for (std::size_t i = line_kept; i < line.size(); ++i)
+            cut = cut || !is_blank(line[i]);
+        const std::size_t first = kept.find_first_not_of(" \t");
+        if ((first != std::string::npos && kept[first] == '#') ||
+            (first == std::string::npos && !cut))
+            continue;
+        lines.push_back({kept, cut, line.find('\r') != std::string::npos, number});
+    }
+    return lines;
+}
+
+// Columns first .. last (from 1) of a line, without blanks at either end.
+std::string columns(const std::string& line, std::size_t first, std::size_t last)
+{
+    if (first > line.size())
+        return "";
+    std::string f = line.substr(first - 1, last - first + 1);
+    const std::size_t b = f.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return "";
+    return f.substr(b, f.find_last_not_of(" \t") - b + 1);
+}
+
+// FREQ's digits and point rounded to a kHz, a tie to even; -1 for more than 9 whole digits.
+long long reference_khz(const std::string& freq)
+{
+    const std::size_t point = freq.find('.');
+    std::string whole = freq.substr(0, point);
+    std::string frac = freq.substr(point + 1);
+    whole.erase(0, whole.find_first_not_of('0') == std::string::npos
+                       ? whole.size()
+                       : whole.find_first_not_of('0'));
+    if (whole.size() > 9)
+        return -1;
+    frac.resize(std::max<std::size_t>(frac.size(), 4), '0');
+    long long khz = 0;
+    for (const char c : whole + frac.substr(0, 3))
+        khz = khz * 10 + (c - '0');
+    const bool beyond = frac.find_first_not_of('0', 4) != std::string::npos;
+    if (frac[3] > '5' || (frac[3] == '5' && (beyond || khz % 2 != 0)))
+        ++khz;
+    return khz;
+}
+
+// LGINT in units of 10^-9 when it has at most 9 decimals and 9 whole digits, else nothing.
+bool reference_lgint(const std::string& text, long long& v)
+{
+    std::string t = text;
+    const bool negative = !t.empty() && t[0] == '-';
+    if (!t.empty() && (t[0] == '-' || t[0] == '+'))
+        t.erase(0, 1);
+    const std::size_t point = t.find('.');
+    std::string whole = t.substr(0, point);
+    std::string frac = point == std::string::npos ? "" : t.substr(point + 1);
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    if (whole.size() > 9 || frac.size() > 9)
+        return false;
+    frac.resize(9, '0');
+    v = 0;
+    for (const char c : whole + frac)
+        v = v * 10 + (c - '0');
+    v = negative ? -v : v;
+    return true;
+}
+
+void check_catalogue_line(const expected_line& e)
+{
+    const std::string& line = e.kept;
+    catalogue_line c{};
+    const catalogue_fault fault = read_catalogue_line(line.data(), line.size(), c);
+    const char* part = nullptr;
+    std::size_t part_len = 0;
+    if (fault != catalogue_fault::none) {
+        const char* why = catalogue_fault_text(fault, line.data(), line.size(), part, part_len);
+        if (why == nullptr || part < line.data() || part + part_len > line.data() + line.size())
+            finding(e.number, "the fault's text lies outside the line");
+    }
+    if (line.size() < catalogue_min_columns) {
+        if (fault != catalogue_fault::too_short)
+            finding(e.number, "a short line read");
+        return;
+    }
+    if (fault == catalogue_fault::freq || fault == catalogue_fault::err ||
+        fault == catalogue_fault::lgint || fault == catalogue_fault::tag ||
+        fault == catalogue_fault::too_short)
+        return;
+    const std::string freq = columns(line, 1, 13);
+    if (freq.find_first_not_of("0123456789.") != std::string::npos ||
+        freq.find('.') == std::string::npos)
+        finding(e.number, "a FREQ that is not digits and a point read");
+    const long long khz = reference_khz(freq);
+    if ((khz < 0) != (fault == catalogue_fault::freq_too_large))
+        finding(e.number, "FREQ's range misjudged");
+    if (khz < 0)
+        return;
+    if ((freq.find_first_not_of("0.") == std::string::npos) !=
+        (fault == catalogue_fault::freq_zero))
+        finding(e.number, "a zero FREQ misjudged");
+    if (fault == catalogue_fault::none && c.freq.khz != khz)
+        finding(e.number, "FREQ not rounded once to the kHz, a tie to even");
+    long long lgint = 0;
+    if (reference_lgint(columns(line, 22, 29), lgint) && c.lgint != lgint)
+        finding(e.number, "LGINT misread");
+    const std::string tag = columns(line, 45, 51);
+    if (c.lab != (tag[0] == '-') || c.tag != std::labs(std::strtol(tag.c_str(), nullptr, 10)))
+        finding(e.number, "TAG misread");
+    std::vector<char> name(catalogue_name_max);  // exactly the room promised
+    const std::size_t n = put_catalogue_name(name.data(), c, nullptr, 0);
+    if (n > catalogue_name_max)
+        finding(e.number, "a name longer than promised");
+    std::size_t species_len = 0;
+    if (add_species(line.data(), line.size()) == species_status::ok &&
+        (species_name(static_cast<std::int32_t>(
+                          std::labs(std::strtol(columns(line, 1, 6).c_str(), nullptr, 10))),
+                      species_len) == nullptr ||
+         species_len == 0 || species_len > 14))
+        finding(e.number, "a species kept without its name");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const int fd = memfd_create("list", 0);
+    if (fd < 0 || write(fd, data, size) != static_cast<ssize_t>(size) ||
+        lseek(fd, 0, SEEK_SET) != 0)
+        std::abort();
+    const std::vector<expected_line> want =
+        split(std::string(reinterpret_cast<const char*>(data), size));
+    static char block[input_block];
+    line_list list(fd, block, sizeof block);
+    list_line l{};
+    std::size_t i = 0;
+    while (list.next(l) == line_status::line) {
+        if (i == want.size())
+            finding(l.number, "a line too many");
+        const expected_line& e = want[i++];
+        if (l.number != e.number || std::string(l.text, l.len) != e.kept || l.cut != e.cut ||
+            l.stray_cr != e.stray_cr)
+            finding(e.number, "the line handed over differs");
+        if (list.form() == list_form::catalogue && i == 1 && l.len < catalogue_min_columns)
+            finding(e.number, "a short first line taken for a catalogue");
+        if (list.form() == list_form::catalogue)
+            check_catalogue_line(e);
+    }
+    if (i != want.size())
+        finding(i < want.size() ? want[i].number : 0, "a line lost");
+    close(fd);
+    return 0;
+}

@@ -1,0 +1,296 @@
+// The run's line lists, standard input and the files of --lines, each in the list form or the
+// catalogue form; the species directory that names catalogue lines; and the count of the
+// catalogue lines that are skipped.
+#include "line_lists.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "answer.hpp"
+#include "cells.hpp"
+#include "line_catalogue.hpp"
+#include "line_list.hpp"
+#include "lookup.hpp"
+#include "output.hpp"
+#include "report.hpp"
+#include "sky_shift.hpp"
+#include "species.hpp"
+#include "table_writer.hpp"
+
+namespace {
+
+const settings* run = nullptr;
+bool text_mode = false;
+rest_bounds near_band{};  // the rest frequencies whose sky frequency may reach the band
+
+// Well-formed catalogue lines, and those skipped: below --min-lgint, or outside the band.
+struct catalogue_count {
+    std::uintmax_t lines = 0;
+    std::uintmax_t weak = 0;
+    std::uintmax_t outside = 0;
+};
+catalogue_count ahead;  // counted before the table, for its first comment
+catalogue_count late;   // counted as they were answered
+bool stdin_counted = false;
+
+// Files are read, and counted ahead, through one block; standard input has its own, since
+// it is read at most once.
+char block[input_block];
+char stdin_block[input_block];
+line_list standard_input(STDIN_FILENO, stdin_block, sizeof stdin_block);
+
+enum class verdict { garbled, weak, outside, inside };
+
+// What becomes of a catalogue line: looked up only if it is well formed, reaches --min-lgint
+// and its sky frequency can lie in the band at some instant of the run.
+verdict judge(const list_line& l, catalogue_line& c, catalogue_fault& fault)
+{
+    fault = read_catalogue_line(l.text, l.len, c);
+    if (l.stray_cr || (fault != catalogue_fault::none && fault != catalogue_fault::freq_too_large))
+        return verdict::garbled;
+    if (run->has_min_lgint && c.lgint < run->min_lgint)
+        return verdict::weak;
+    // 10^9 MHz or more: outside, unless a shift near the speed of light could bring it down
+    // into the band, which is more than the arithmetic holds.
+    if (fault == catalogue_fault::freq_too_large) {
+        for (int k = 0; k < shift_count(); ++k) {
+            if (lowest_sky_mhz(1e9, k) <= 2.0 * static_cast<double>(band_high) / 1000)
+                return verdict::garbled;
+        }
+        return verdict::outside;
+    }
+    if (c.freq.khz < near_band.low || c.freq.khz > near_band.high)
+        return verdict::outside;
+    // In the band for some source of the run.
+    for (int k = 0; k < shift_count(); ++k) {
+        const sky_range sky = sky_of(c.freq, k);
+        if (!sky.beyond && sky.high >= band_low && sky.low <= band_high)
+            return verdict::inside;
+    }
+    return verdict::outside;
+}
+
+void count(catalogue_count& n, verdict v)
+{
+    if (v == verdict::garbled)
+        return;
+    ++n.lines;
+    n.weak += v == verdict::weak ? 1 : 0;
+    n.outside += v == verdict::outside ? 1 : 0;
+}
+
+void add(catalogue_count& to, const catalogue_count& n)
+{
+    to.lines += n.lines;
+    to.weak += n.weak;
+    to.outside += n.outside;
+}
+
+void put_count(char* p, std::size_t room, const catalogue_count& n)
+{
+    const char* lines = n.lines == 1 ? "line" : "lines";
+    const char* band = "outside the receiver band 79700-96200 MHz";
+    if (run->has_min_lgint)
+        std::snprintf(p, room, "catalogue: %ju of %ju %s skipped, %ju below --min-lgint and %ju %s",
+                      n.weak + n.outside, n.lines, lines, n.weak, n.outside, band);
+    else
+        std::snprintf(p, room, "catalogue: %ju of %ju %s skipped, %s", n.outside, n.lines, lines,
+                      band);
+}
+
+// A file's name as diagnostics show it.
+void put_shown(char* shown, const char* path) { quote(shown, path, std::strlen(path), '"', false); }
+
+[[noreturn]] void fail_read(const char* shown, int error)
+{
+    flush_rows();
+    char what[quoted_max + 16];
+    std::snprintf(what, sizeof what, "%s%sread error", shown != nullptr ? shown : "",
+                  shown != nullptr ? ": " : "");
+    fail_errno(program, what, error, status_trouble);
+}
+
+int open_file(const char* path, const char* shown)
+{
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        flush_rows();
+        fail_errno(program, shown, error, status_trouble);
+    }
+    return fd;
+}
+
+bool is_regular(int fd)
+{
+    struct stat st {};
+    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The catalogue lines of the list at fd that its answer will skip; none in the list form.
+catalogue_count count_ahead(int fd, const char* shown)
+{
+    line_list list(fd, block, sizeof block);
+    catalogue_count n;
+    list_line l{};
+    for (;;) {
+        const line_status status = list.next(l);
+        if (status == line_status::end_of_input)
+            return n;
+        if (status == line_status::read_error)
+            fail_read(shown, errno);
+        if (list.form() != list_form::catalogue)
+            return n;
+        catalogue_line c{};
+        catalogue_fault fault = catalogue_fault::none;
+        count(n, judge(l, c, fault));
+    }
+}
+
+void read_species(const char* path)
+{
+    char shown[quoted_max];
+    put_shown(shown, path);
+    const int fd = open_file(path, shown);
+    line_reader in(fd, block, sizeof block, line_kept);
+    input_line l{};
+    std::uintmax_t number = 0;
+    for (;;) {
+        const line_status status = in.read_line(l);
+        if (status == line_status::end_of_input)
+            break;
+        if (status == line_status::read_error)
+            fail_read(shown, errno);
+        ++number;
+        const char* end = l.text + l.len;
+        if (skip_blanks(l.text, end) == end)
+            continue;
+        const species_status s = add_species(l.text, l.len);
+        if (s != species_status::ok)
+            bad_input(input_place{number, l.text, l.len, nullptr, 0, shown}, species_fault_text(s));
+    }
+    close(fd);
+}
+
+struct list_source {
+    line_list* list;
+    const char* shown;  // nullptr: standard input
+    bool counted;       // its catalogue lines were counted ahead
+};
+
+void answer_catalogue_line(const list_source& from, const list_line& l)
+{
+    input_place where{l.number, l.text, l.len, nullptr, 0, from.shown};
+    catalogue_line c{};
+    catalogue_fault fault = catalogue_fault::none;
+    const verdict v = judge(l, c, fault);
+    if (!from.counted)
+        count(late, v);
+    if (v == verdict::garbled) {
+        if (l.stray_cr)
+            return bad_input(where, "carriage return inside the line");
+        const char* why = catalogue_fault_text(fault, l.text, l.len, where.text, where.len);
+        return bad_input(where, why);
+    }
+    if (v != verdict::inside)
+        return;
+    char name[catalogue_name_max];
+    std::size_t species_len = 0;
+    const char* species = species_name(c.tag, species_len);
+    where.name = name;
+    where.name_len = put_catalogue_name(name, c, species, species_len);
+    answer_frequency(where, c.freq);
+}
+
+void answer_list(const list_source& from)
+{
+    list_line l{};
+    for (;;) {
+        const line_status status = from.list->next(l);
+        if (status == line_status::end_of_input)
+            return;
+        if (status == line_status::read_error)
+            fail_read(from.shown, errno);
+        if (from.list->form() == list_form::catalogue) {
+            answer_catalogue_line(from, l);
+            continue;
+        }
+        const input_place where{l.number, l.text, l.len, nullptr, 0, from.shown};
+        if (l.stray_cr)
+            bad_input(where, "carriage return inside the line");
+        else
+            answer_list_line(where, l.cut);
+    }
+}
+
+}  // namespace
+
+void begin_line_lists(const settings& s, bool reads_stdin)
+{
+    run = &s;
+    text_mode = !s.tsv && !s.svg;
+    near_band = rest_bounds_for(band_low, band_high);
+    if (s.species_file != nullptr)
+        read_species(s.species_file);
+    for (int i = 0; i < s.nline_files; ++i) {
+        const char* path = s.line_files[i];
+        if (std::strcmp(path, "-") == 0)
+            continue;
+        char shown[quoted_max];
+        put_shown(shown, path);
+        const int fd = open_file(path, shown);
+        if (text_mode && is_regular(fd))
+            add(ahead, count_ahead(fd, shown));
+        close(fd);
+    }
+    // Standard input redirected from a file is counted too, and read again from where it was.
+    if (text_mode && reads_stdin && is_regular(STDIN_FILENO)) {
+        const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
+        if (at >= 0) {
+            add(ahead, count_ahead(STDIN_FILENO, nullptr));
+            stdin_counted = lseek(STDIN_FILENO, at, SEEK_SET) == at;
+        }
+    }
+}
+
+const char* line_lists_comment()
+{
+    static char comment[256];
+    if (ahead.lines == 0)
+        return nullptr;
+    put_count(comment, sizeof comment, ahead);
+    return comment;
+}
+
+void answer_standard_input() { answer_list(list_source{&standard_input, nullptr, stdin_counted}); }
+
+void answer_line_files()
+{
+    for (int i = 0; i < run->nline_files; ++i) {
+        const char* path = run->line_files[i];
+        if (std::strcmp(path, "-") == 0) {
+            answer_standard_input();
+            continue;
+        }
+        char shown[quoted_max];
+        put_shown(shown, path);
+        const int fd = open_file(path, shown);
+        line_list list(fd, block, sizeof block);
+        answer_list(list_source{&list, shown, text_mode && is_regular(fd)});
+        close(fd);
+    }
+}
+
+void end_line_lists()
+{
+    if (!text_mode || late.lines == 0)
+        return;
+    char counted[256];
+    put_count(counted, sizeof counted, late);
+    write_comment(counted);
+}

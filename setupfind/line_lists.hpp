@@ -1,0 +1,28 @@
+// The run's line lists, standard input and the files of --lines, each in the list form or the
+// catalogue form; the species directory that names catalogue lines; and the count of the
+// catalogue lines that are skipped.
+#pragma once
+
+#include "options.hpp"
+
+// Readies the lists of a run with these settings, after begin_sky_shift: reads the species
+// directory, and checks that each file of --lines can be read. In text mode it counts the
+// catalogue lines to skip in each list that can be read twice (a regular file, standard input
+// too if reads_stdin), so that the table's first comment can tell. Ends the run with status 2
+// if a file cannot be opened or read.
+void begin_line_lists(const settings& s, bool reads_stdin);
+
+// The text of the table's comment on the catalogue lines counted ahead, or nullptr if none
+// was.
+const char* line_lists_comment();
+
+// Answers every line of standard input (with no operand, and for each operand -). Standard
+// input ends once: read again, it has no line.
+void answer_standard_input();
+
+// Answers every line of each file of --lines, in order.
+void answer_line_files();
+
+// In text mode, a last comment on the catalogue lines skipped that were not counted ahead
+// (those of a pipe or a terminal).
+void end_line_lists();

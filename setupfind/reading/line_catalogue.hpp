@@ -1,0 +1,64 @@
+// The fixed-width catalogue form of a line list: one line per transition, its fields by column.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "frequency.hpp"
+
+// The columns a catalogue line must reach: through QNFMT (52-55). Quantum numbers past the
+// line's end read as blank.
+inline constexpr std::size_t catalogue_min_columns = 55;
+
+// Bytes that a catalogue line's name takes at most: a species name of 14 bytes or a tag of 7,
+// then 12 quantum numbers of 2 bytes with their separators.
+inline constexpr std::size_t catalogue_name_max = 64;
+
+// Whether a list whose first line that is not blank or a comment is this one is in the
+// catalogue form: the line reaches column 55, LGINT (22-29) holds a decimal number and TAG
+// (45-51) an integer. A line of the list form would need a long name with both in place.
+bool is_catalogue_line(const char* text, std::size_t len);
+
+enum class catalogue_fault {
+    none,
+    too_short,       // fewer than catalogue_min_columns
+    freq,            // FREQ is not digits with a decimal point
+    freq_too_large,  // FREQ is 10^9 MHz or more: freq is not set
+    freq_zero,
+    err,    // ERR is not a decimal number
+    lgint,  // LGINT is not a decimal number
+    tag,    // TAG is not an integer
+};
+
+struct catalogue_line {
+    frequency freq;      // FREQ (1-13, MHz), read exactly as a typed frequency is
+    std::int64_t lgint;  // LGINT (22-29) in units of 10^-9, digits beyond cut toward -infinity
+    std::int32_t tag;    // the species: TAG (45-51) without its sign
+    bool lab;            // TAG is negative: the frequency was measured in the laboratory
+    const char* text;    // the line, for the quantum numbers
+    std::size_t len;
+};
+
+// Reads the fields of the line text[0 .. len) that setupfind uses, by column: FREQ, ERR,
+// LGINT and TAG must be numbers; DR, ELO, GUP, QNFMT and the quantum numbers are text, and
+// letters there (A1 for 101) are never a fault. Reports the first fault in column order.
+catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue_line& l);
+
+// The part of the line a fault names, for a diagnostic to quote, and why it is bad.
+const char* catalogue_fault_text(catalogue_fault f, const char* text, std::size_t len,
+                                 const char*& part, std::size_t& part_len);
+
+// Writes the line's name into out (catalogue_name_max bytes): species (the species' name,
+// or TAG's digits as written when it has none), a blank, then the upper state's quantum
+// numbers and the lower state's, each state's joined by commas and the two by '-':
+// "CH3OH 2,1,2-1,1,1". A state has as many numbers as QNFMT's last digit says (1 to 6), or
+// else up to the last that is not blank; each is its columns without blanks. Returns the
+// name's length.
+std::size_t put_catalogue_name(char* out, const catalogue_line& l, const char* species,
+                               std::size_t species_len);
+
+// Reads a bound for LGINT from a NUL-terminated text: an optional sign, digits with an
+// optional point, blanks around allowed, at most 9 digits before the point. v is in units of
+// 10^-9, digits beyond rounded toward +infinity, so that LGINT >= v holds exactly when LGINT
+// is at least the bound. Returns nullptr, or why the text is bad.
+const char* read_lgint_bound(const char* text, std::int64_t& v);

@@ -1,0 +1,102 @@
+// The species directory that comes with the catalogues: a species' name by its tag.
+#include "species.hpp"
+
+#include <cstring>
+
+#include "frequency.hpp"
+
+namespace {
+
+struct species {
+    std::int32_t tag;
+    unsigned char len;
+    char name[14];
+};
+
+// In ascending order of tag, for a binary search; a directory is usually in that order
+// already, so each line is placed from the end.
+species all[max_species];
+std::size_t count = 0;
+
+// Where tag is, or would go, in all.
+std::size_t place_of(std::int32_t tag)
+{
+    std::size_t low = 0;
+    std::size_t high = count;
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (all[mid].tag < tag)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return low;
+}
+
+}  // namespace
+
+species_status add_species(const char* text, std::size_t len)
+{
+    const char* b = text;
+    const char* e = text + (len < 6 ? len : 6);
+    trim_blanks(b, e);
+    if (b < e && (*b == '-' || *b == '+'))
+        ++b;
+    if (b == e)
+        return species_status::bad_tag;
+    std::int32_t tag = 0;
+    for (const char* p = b; p < e; ++p) {
+        if (*p < '0' || *p > '9')
+            return species_status::bad_tag;
+        tag = tag * 10 + (*p - '0');
+    }
+    const char* name = text + (len < 7 ? len : 7);
+    const char* name_end = text + (len < 21 ? len : 21);
+    trim_blanks(name, name_end);
+    if (name == name_end)
+        return species_status::no_name;
+    std::size_t at = count;
+    if (count > 0 && all[count - 1].tag >= tag) {
+        at = place_of(tag);
+        if (all[at].tag == tag)
+            return species_status::ok;
+    }
+    if (count == max_species)
+        return species_status::full;
+    for (std::size_t i = count; i > at; --i)
+        all[i] = all[i - 1];
+    species& s = all[at];
+    s.tag = tag;
+    s.len = static_cast<unsigned char>(name_end - name);
+    std::memcpy(s.name, name, s.len);
+    ++count;
+    return species_status::ok;
+}
+
+const char* species_fault_text(species_status s)
+{
+    switch (s) {
+    case species_status::ok:
+        break;
+    case species_status::bad_tag:
+        return "TAG (columns 1-6) is not an integer";
+    case species_status::no_name:
+        return "no NAME in columns 8-21";
+    case species_status::full:
+        return "more than 16384 species";
+    }
+    return nullptr;
+}
+
+const char* species_name(std::int32_t tag, std::size_t& len)
+{
+    // Lines of one species come together: the last answer is asked for again.
+    static std::size_t last = 0;
+    if (last >= count || all[last].tag != tag) {
+        last = place_of(tag);
+        if (last >= count || all[last].tag != tag)
+            return nullptr;
+    }
+    len = all[last].len;
+    return all[last].name;
+}

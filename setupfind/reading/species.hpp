@@ -1,0 +1,20 @@
+// The species directory that comes with the catalogues: a species' name by its tag.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr std::size_t max_species = 16384;
+
+enum class species_status { ok, bad_tag, no_name, full };
+
+// Takes one line of the directory: TAG (I6, columns 1-6), a blank, NAME (A14, columns 8-21),
+// then NLINE and the partition function, which setupfind does not read. The name is kept
+// without the blanks at either end; of two lines with one tag, the first counts.
+species_status add_species(const char* text, std::size_t len);
+
+// Why add_species refused a line.
+const char* species_fault_text(species_status s);
+
+// The name of the species with this tag, and its length; nullptr if the directory has none.
+const char* species_name(std::int32_t tag, std::size_t& len);

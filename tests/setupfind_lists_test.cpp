@@ -1,0 +1,377 @@
+// setupfind's line lists from files: the catalogue form read by column, the species directory,
+// the band filter over the run's Doppler range, and the count of the lines it skips.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+
+namespace {
+
+const char header[] = "frequency\tsetup\trf1\trf2\tlo1\tif\tfirst_if\tmargin\trest\tline\n";
+
+// A folder for a test's files, removed with them at the end.
+struct folder {
+    std::filesystem::path path;
+    folder()
+    {
+        std::string t =
+            (std::filesystem::temp_directory_path() / "setupfind_lists_XXXXXX").string();
+        path = mkdtemp(t.data());
+    }
+    ~folder() { std::filesystem::remove_all(path); }
+    folder(const folder&) = delete;
+    folder& operator=(const folder&) = delete;
+    std::string file(const std::string& name, const std::string& text) const
+    {
+        std::string p = (path / name).string();
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+};
+
+// One catalogue line's fields as text, each right-aligned in its columns; by default SiO
+// v=0 J=2-1 near 86243 MHz with three quantum numbers a state.
+struct cat {
+    std::string freq = "86243.4400";
+    std::string err = "0.0100";
+    std::string lgint = "-3.5000";
+    std::string gup = "5";
+    std::string tag = "44501";
+    std::string qnfmt = "303";
+    std::vector<std::string> upper = {"2", "1", "2"};
+    std::vector<std::string> lower = {"1", "1", "1"};
+
+    // The 80 columns: FREQ 1-13, ERR 14-21, LGINT 22-29, DR 30-31, ELO 32-41, GUP 42-44,
+    // TAG 45-51, QNFMT 52-55, the upper state's numbers 56-67 and the lower's 68-79.
+    [[nodiscard]] std::string text() const
+    {
+        std::string l;
+        const auto put = [&l](const std::string& s, std::size_t w) {
+            l += std::string(w > s.size() ? w - s.size() : 0, ' ') + s;
+        };
+        put(freq, 13);
+        put(err, 8);
+        put(lgint, 8);
+        put("3", 2);
+        put("12.3456", 10);
+        put(gup, 3);
+        put(tag, 7);
+        put(qnfmt, 4);
+        for (const auto* state : {&upper, &lower}) {
+            for (std::size_t i = 0; i < 6; ++i)
+                put(i < state->size() ? (*state)[i] : "", 2);
+        }
+        return l + " ";
+    }
+};
+
+const char species[] = " 44501 SiO            1234 1.0000 2.0000\n"
+                       " 27001 HCN              56 1.0000\n"
+                       " 27001 HCN-again         1\n";  // the first of a tag counts
+
+// The catalogue lines as setupfind must read them: each line, and the same line in the list
+// form as setupfind must answer it ("" for a line that is skipped or bad), or the
+// diagnostic after "setupfind: FILE:N: ".
+struct catalogue_case {
+    cat line;
+    std::string as_list;
+    std::string diagnostic;
+};
+
+TEST(setupfind_lists, reads_a_catalogue_by_column)
+{
+    std::string bad_cr = cat{}.text();
+    bad_cr[60] = '\r';
+    const catalogue_case cases[] = {
+        {cat{}, "86243.44 SiO 2,1,2-1,1,1", ""},
+        {cat{.freq = "86846.9850", .tag = "-44501"}, "86846.985 SiO 2,1,2-1,1,1", ""},  // a lab tag
+        {cat{.freq = "88631.8470",
+             .gup = "A1",
+             .tag = "27501",
+             .upper = {"A1", "0", "1"},
+             .lower = {"9", "0", "9"}},
+         "88631.847 27501 A1,0,1-9,0,9", ""},  // letters past the width; a tag the directory lacks
+        {cat{.freq = "86243.4275"}, "86243.428 SiO 2,1,2-1,1,1", ""},  // ties to the even kHz
+        {cat{.freq = "86243.4285"}, "86243.428 SiO 2,1,2-1,1,1", ""},
+        {cat{.freq = "86243.4286"}, "86243.429 SiO 2,1,2-1,1,1", ""},
+        {cat{.freq = "88631.8470", .tag = "27001", .qnfmt = "101", .upper = {"1"}, .lower = {"0"}},
+         "88631.847 HCN 1-0", ""},
+        {cat{.qnfmt = "x", .upper = {"5", "1"}, .lower = {"4", "0", "", "", "", "1"}},
+         "86243.44 SiO 5,1,,,,-4,0,,,,1",
+         ""},  // no count in QNFMT: up to the last number of either state
+        {cat{.qnfmt = "1404", .upper = {"2", "1", "2", "A"}}, "86243.44 SiO 2,1,2,A-1,1,1,", ""},
+        {cat{.qnfmt = "1202", .upper = {"2", "1", "9"}, .lower = {"1", "1", "9"}},
+         "86243.44 SiO 2,1-1,1", ""},  // QNFMT says two numbers a state
+        {cat{.freq = "96008.1234", .err = "123.4567", .lgint = "-10.1234"},
+         "96008.123 SiO 2,1,2-1,1,1", ""},      // fields full to their width
+        {cat{.freq = "97981.0050"}, "", ""},    // above the band: skipped
+        {cat{.freq = "79000.0000"}, "", ""},    // below
+        {cat{.freq = "1000000000.0"}, "", ""},  // too large to hold in kHz
+        {cat{.freq = "79705.0000"}, "",
+         "(SiO 2,1,2-1,1,1): 79705 MHz: no setup covers it; nearest is o3mm_be (79712-80224 "
+         "MHz), 7 MHz away"},
+        {cat{.freq = "8624x.4400"}, "",
+         ": \"8624x.4400\": FREQ (columns 1-13) is not a number with a decimal point"},
+        {cat{.freq = "862434400"}, "",
+         ": \"862434400\": FREQ (columns 1-13) is not a number with a decimal point"},
+        {cat{.freq = "0.0000"}, "",
+         ": \"0.0000\": FREQ (columns 1-13) is not a positive frequency"},
+        {cat{.err = "0.01x"}, "", ": \"0.01x\": ERR (columns 14-21) is not a number"},
+        {cat{.lgint = "-3.5.0"}, "", ": \"-3.5.0\": LGINT (columns 22-29) is not a number"},
+        {cat{.tag = "445O1"}, "", ": \"445O1\": TAG (columns 45-51) is not an integer"},
+    };
+    // The first line decides the form; comments and blank lines come between.
+    std::string catalogue = "# SiO and HCN\n" + cases[0].line.text() + "\n\n";
+    std::string list = cases[0].as_list + "\n";
+    std::string diagnostics;
+    const folder dir;
+    const std::string path = (dir.path / "survey.cat").string();
+    std::size_t number = 3;
+    for (const catalogue_case& c : cases) {
+        catalogue += c.line.text() + "\n  # between\n";
+        number += 2;
+        if (!c.as_list.empty())
+            list += c.as_list + "\n";
+        if (!c.diagnostic.empty())
+            diagnostics += "setupfind: " + path + ":" + std::to_string(number - 1) +
+                           (c.diagnostic[0] == ':' ? "" : " ") + c.diagnostic + "\n";
+    }
+    // A line cut short, and one with a carriage return inside, quoted whole as far as 64 bytes.
+    const std::string short_line = cat{}.text().substr(0, 54);
+    catalogue += short_line + "\n" + bad_cr + "\n";
+    diagnostics += "setupfind: " + path + ":" + std::to_string(number + 1) + ": \"" + short_line +
+                   "\": a catalogue line shorter than 55 columns\n";
+    diagnostics += "setupfind: " + path + ":" + std::to_string(number + 2) + ": \"" +
+                   bad_cr.substr(0, 60) + "\\015" + bad_cr.substr(61, 3) +
+                   "\"...: carriage return inside the line\n";
+    dir.file("survey.cat", catalogue);
+    const std::string directory = dir.file("species.txt", species);
+
+    const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                     {"--tsv", "--lines=" + path, "--species=" + directory});
+    const run_result want = run_program(SETUPFIND_PATH, list, stdout_to::capture, {"--tsv"});
+    EXPECT_EQ(want.err, "");
+    EXPECT_GT(want.out.size(), sizeof header);
+    EXPECT_EQ(r.out, want.out);
+    EXPECT_EQ(r.err, diagnostics);
+    EXPECT_EQ(r.status, 2);
+}
+
+// A catalogue of the default line at each of these frequencies, one a line.
+std::string catalogue_at(const std::vector<std::string>& freqs)
+{
+    std::string text;
+    for (const std::string& f : freqs)
+        text += cat{.freq = f}.text() + "\n";
+    return text;
+}
+
+// Only the lines whose sky frequency can lie in the band at some instant of the run are
+// looked up, a line the shift brings in too; the others are skipped without a word.
+TEST(setupfind_lists, looks_up_the_lines_the_shift_can_bring_into_the_band)
+{
+    const std::vector<std::string> semester = {"--source=05:35:14.5,-05:22:30", "--velocity=9",
+                                               "--at=2026-10-01/2027-04-01",
+                                               "--site=-3.4,37.07,2850"};
+    const struct {
+        std::vector<std::string> args;
+        std::string freq;
+        const char* answer;  // in the rows, in a miss, or nullptr: skipped
+    } cases[] = {
+        {{}, "79650.0000", nullptr},
+        {{"-v", "-300"}, "79650.0000", "79729.705\to3mm_be"},  // 1.001 times the rest
+        {{"-v", "300"}, "96250.0000", "sky 96153.683 MHz: no setup covers it"},
+        {{"-v", "300"}, "79750.0000", nullptr},
+        {{"--redshift=0.1"}, "104500.0000", "95000\to3mm_"},
+        {{"--redshift=0.1"}, "86243.4400", nullptr},
+        // Over the semester the observer's motion moves the line by some 14 MHz at 80 GHz:
+        // these reach the band at one end of the window only, and no setup holds them all
+        // through it; a little further out they never reach it.
+        {semester, "79710.0000", "no setup holds it all through the window"},
+        {semester, "96210.0000", "no setup holds it all through the window"},
+        {semester, "79699.0000", nullptr},
+        {semester, "96218.0000", nullptr},
+    };
+    const folder dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.freq + " " + testing::PrintToString(c.args));
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(),
+                    {"--tsv", "--lines=" + dir.file("one.cat", catalogue_at({c.freq}))});
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, args);
+        if (c.answer == nullptr) {
+            EXPECT_EQ(r.out, header);
+            EXPECT_EQ(r.err, "");
+            EXPECT_EQ(r.status, 0);
+        } else {
+            EXPECT_NE((r.out + r.err).find(c.answer), std::string::npos) << r.out << r.err;
+        }
+    }
+}
+
+// In text mode the first comment counts the well-formed catalogue lines and those skipped;
+// a pipe cannot be read twice, so for it the count comes after the table.
+TEST(setupfind_lists, counts_the_catalogue_lines_it_skips)
+{
+    const folder dir;
+    const std::string text =
+        catalogue_at({"86243.4400", "97981.0050", "8624x.4400", "79000.0000"}) +
+        cat{.freq = "88631.8470", .lgint = "-6.0000"}.text() + "\n";
+    const std::string path = dir.file("survey.cat", text);
+    const std::string first = "# catalogue: 2 of 4 lines skipped, outside the receiver band "
+                              "79700-96200 MHz\n";
+    const std::string weak = "# catalogue: 3 of 4 lines skipped, 1 below --min-lgint and 2 outside "
+                             "the receiver band 79700-96200 MHz\n";
+    const std::string table_start = "frequency  setup      rf1";
+    const struct {
+        std::vector<std::string> args;
+        stdin_from from;
+        std::string before;  // the output's start, up to the header
+        std::string after;   // its end, after the last row
+    } cases[] = {
+        {{"--lines=" + path}, stdin_from::text, first, ""},
+        {{}, stdin_from::text, first, ""},  // standard input from a file
+        {{"-"}, stdin_from::pipe, "", first},
+        {{"--lines=-"}, stdin_from::pipe, "", first},
+        {{"--min-lgint=-5", "--lines=" + path}, stdin_from::text, weak, ""},
+        {{"--tsv", "--lines=" + path}, stdin_from::text, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const run_result r = run_program(SETUPFIND_PATH, text, stdout_to::capture, c.args, c.from);
+        EXPECT_EQ(r.out.substr(0, c.before.size()), c.before) << r.out;
+        EXPECT_EQ(r.out.find('#', c.before.size()),
+                  c.after.empty() ? std::string::npos : r.out.size() - c.after.size())
+            << r.out;
+        EXPECT_EQ(r.out.substr(r.out.size() - c.after.size()), c.after);
+        EXPECT_EQ(r.status, 2);  // the garbled line
+    }
+    // With a frame, the count follows the frame's comment.
+    const run_result framed = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                          {"--source=05:35:14.5,-05:22:30", "--velocity=9",
+                                           "--at=2027-01-15T03:00", "--lines=" + path});
+    const std::size_t second = framed.out.find('\n') + 1;
+    EXPECT_EQ(framed.out.substr(0, 8), "# lsrk, ");
+    EXPECT_EQ(framed.out.substr(second, first.size() + table_start.size()), first + table_start);
+}
+
+TEST(setupfind_lists, keeps_the_lines_that_reach_min_lgint)
+{
+    const folder dir;
+    const std::vector<std::string> lgints = {"-5.0000", "-5.0001", "-4.9999", "2.0000", "-2.0000"};
+    std::string text;
+    for (const std::string& l : lgints)
+        text += cat{.lgint = l}.text() + "\n";
+    const std::string path = dir.file("survey.cat", text);
+    const struct {
+        std::string bound;
+        int kept;  // how many of the lines, counted from the end of the text
+        std::string why;
+    } cases[] = {
+        {"-5", 4, ""},
+        {" -5.0000 ", 4, ""},
+        {"-4.9999", 3, ""},
+        {"+2.0000000001", 0, ""},  // digits past the ninth count
+        {"-1.9999999999", 1, ""},
+        {"2", 1, ""},
+        {"abc", 0, "not a number"},
+        {"1e3", 0, "not a number"},
+        {"1234567890", 0, "out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bound);
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                         {"--tsv", "--min-lgint=" + c.bound, "--lines=" + path});
+        if (!c.why.empty()) {
+            EXPECT_EQ(r.err, "setupfind: min-lgint \"" + c.bound + "\": " + c.why +
+                                 "\nTry 'setupfind --help' for more information.\n");
+            EXPECT_EQ(r.status, 2);
+            continue;
+        }
+        // Each line has two rows.
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1 + 2 * c.kept) << r.out;
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+// A species directory's bad lines are named, and its good ones still name the lines.
+TEST(setupfind_lists, names_the_bad_lines_of_a_species_directory)
+{
+    const folder dir;
+    const std::string directory =
+        dir.file("species.txt", "abc\n\n 44501     \n 44501 SiO  \n 44501 SiO-2\n");
+    const std::string catalogue = dir.file("one.cat", catalogue_at({"86243.4400"}));
+    const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                     {"--tsv", "--species=" + directory, "--lines=" + catalogue});
+    EXPECT_EQ(r.err, "setupfind: " + directory +
+                         ":1: \"abc\": TAG (columns 1-6) is not an integer\n"
+                         "setupfind: " +
+                         directory + ":3: \" 44501     \": no NAME in columns 8-21\n");
+    EXPECT_NE(r.out.find("\t86243.44\tSiO 2,1,2-1,1,1\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.status, 2);
+}
+
+// Files of --lines are answered in order, then the operands; a line of a file is named by the
+// file and its number, a line of standard input by its number.
+TEST(setupfind_lists, answers_files_then_operands_and_names_their_lines)
+{
+    const folder dir;
+    // Numbers in a long name do not make the list a catalogue: TAG's columns hold text.
+    const std::string a = dir.file("a.txt", "# mine\n   86243.0000  0.0100 -3.5000 SiO v=0 J=2-1, "
+                                            "from the survey's table\nx\n79705 gap\n");
+    const std::string b = dir.file("b.txt", "88631.847 b1\n");
+    const run_result r =
+        run_program(SETUPFIND_PATH, "80768 in1\ny\n", stdout_to::with_stderr,
+                    {"--tsv", "--lines=" + a, "80768", "--lines=-", "--lines=" + b, "-"});
+    std::string names;
+    std::istringstream rows(r.out);
+    for (std::string row; std::getline(rows, row);)
+        names += row.substr(row.rfind('\t') + 1) + "|";
+    const std::string a1 = "0.0100 -3.5000 SiO v=0 J=2-1, from the survey's table";
+    EXPECT_EQ(names, "line|" + a1 + "|" + a1 + "|setupfind: " + a +
+                         ":3: \"x\": not a frequency|setupfind: " + a +
+                         ":4 (gap): 79705 MHz: no setup covers it; nearest is o3mm_be "
+                         "(79712-80224 MHz), 7 MHz away|in1|in1|in1|in1|setupfind: line 2: \"y\": "
+                         "not a frequency|b1|b1|b1|||||")
+        << r.out;
+    EXPECT_EQ(r.status, 2);
+}
+
+TEST(setupfind_lists, ends_the_run_for_a_file_it_cannot_read)
+{
+    const folder dir;
+    const std::string missing = (dir.path / "missing.cat").string();
+    const std::string here = dir.path.string();
+    const run_result gone =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--lines=" + missing, "86243"});
+    EXPECT_EQ(gone.out, "");
+    EXPECT_EQ(gone.err, "setupfind: " + missing + ": No such file or directory\n");
+    EXPECT_EQ(gone.status, 2);
+    const run_result species =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--species=" + missing, "86243"});
+    EXPECT_EQ(species.err, "setupfind: " + missing + ": No such file or directory\n");
+    const run_result folder_read =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--tsv", "--lines=" + here});
+    EXPECT_EQ(folder_read.err, "setupfind: " + here + ": read error: Is a directory\n");
+    EXPECT_EQ(folder_read.status, 2);
+}
+
+// An operand that names a file gets a hint; one that names a folder does not.
+TEST(setupfind_lists, hints_at_lines_for_an_operand_that_names_a_file)
+{
+    const folder dir;
+    const std::string file = dir.file("lines.txt", "86243\n");
+    const std::string here = dir.path.string();
+    const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, {file, here});
+    EXPECT_EQ(r.err, "setupfind: \"" + file + "\": not a frequency (to read a file, use --lines=" +
+                         file + ")\nsetupfind: \"" + here + "\": not a frequency\n");
+    EXPECT_EQ(r.status, 2);
+}
+
+}  // namespace
