@@ -62,6 +62,7 @@ async function run_setupfind(args, stdin_bytes, files) {
         printErr: () => {},
     };
     config.instantiateWasm = instantiate(config);
+    const started = performance.now();
     const program = await create_setupfind(config);
     program.FS.mkdir('/in');
     for (const [name, bytes] of files) {
@@ -71,7 +72,6 @@ async function run_setupfind(args, stdin_bytes, files) {
         program.FS.writeFile('/in/' + name, bytes);
     }
     program.FS.chdir('/in');
-    const started = performance.now();
     let returned;
     try {
         returned = program.callMain(args);
@@ -225,6 +225,7 @@ async function run_form() {
     for (const id of ['run', 'download-tsv', 'download-svg', 'download-entries'])
         $(id).disabled = false;
     document.body.dataset.runs = String(Number(document.body.dataset.runs ?? 0) + 1);
+    performance.mark('answered');
 }
 
 function save(bytes, name, type) {
@@ -292,6 +293,7 @@ function start() {
         run_form();
     }
     document.body.dataset.ready = 'yes';
+    performance.mark('ready');
 }
 
 start();

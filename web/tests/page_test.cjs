@@ -1,0 +1,297 @@
+// The page in headless Chromium, opened from its build folder as a file: every answer it shows
+// or offers for download must be the bytes the native setupfind writes for the same run.
+// Usage: node page_test.cjs SITE_DIR NATIVE_SETUPFIND README WORK_DIR
+// Chromium is $ORVA_CHROMIUM, or chromium on the PATH.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const {spawnSync} = require('node:child_process');
+const {find_chromium, launch_chromium} = require('./chromium.cjs');
+
+const [site, native, readme, work] = process.argv.slice(2).map((a) => path.resolve(a));
+const page_url = 'file://' + path.resolve(site, 'index.html');
+const decoder = new TextDecoder('utf-8');
+fs.mkdirSync(work, {recursive: true});
+
+function run_native(args, stdin, cwd) {
+    const r = spawnSync(native, args, {input: stdin, cwd: cwd ?? work});
+    return {stdout: r.stdout, stderr: r.stderr, status: r.status};
+}
+
+// Options that the page offers but that this setupfind may not have yet: a test that needs one
+// is skipped, with the reason, until the program has it.
+const help = run_native(['--help'], '').stdout.toString();
+const lacks = (option) => (help.includes('--' + option) ? false : 'setupfind has no --' + option);
+
+// The README's examples of setupfind, each as a form (the fragment's pairs), the native
+// arguments and standard input. Operands become the lines of the list; --tsv is the TSV
+// download of the same form.
+function readme_examples() {
+    const examples = [];
+    for (const line of fs.readFileSync(readme, 'utf8').split('\n')) {
+        let m = /^    \$ (?:printf '([^']*)' \| )?setupfind (.*?)(?: < (\S+))?(?: 2>\/dev\/null)?$/.exec(line);
+        if (m === null)
+            continue;
+        let stdin = m[1] === undefined ? '' : m[1].replace(/\\n/g, '\n');
+        if (m[3] !== undefined)
+            stdin = fs.readFileSync(path.join(path.dirname(readme), m[3]), 'utf8');
+        const words = m[2].split(' ');
+        const form = new URLSearchParams();
+        const args = [];
+        let tsv = false;
+        const operands = [];
+        for (let i = 0; i < words.length; ++i) {
+            const w = words[i];
+            const long = /^--([a-z-]+)(?:=(.*))?$/.exec(w);
+            if (w === '--tsv') {
+                tsv = true;
+            } else if (w === '-m') {
+                form.append('margin', words[++i]);
+                args.push('--margin=' + words[i]);
+            } else if (long !== null) {
+                form.append(long[1], long[2] ?? '');
+                args.push(w);
+            } else {
+                operands.push(w);
+            }
+        }
+        if (operands.length > 0)
+            stdin = operands.join('\n') + '\n';
+        form.append('lines', stdin);
+        examples.push({command: line.slice(6), form, args, stdin, tsv});
+    }
+    return examples;
+}
+
+let browser;
+let requests = [];
+let problems = [];
+
+test.before(async () => {
+    browser = await launch_chromium(find_chromium());
+});
+test.after(async () => {
+    await browser?.close();
+});
+
+async function new_page(width = 1280) {
+    const page = await browser.newPage();
+    await page.setViewport({width, height: 900});
+    page.on('request', (r) => requests.push(r.url()));
+    page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
+    page.on('pageerror', (e) => problems.push(e.message));
+    return page;
+}
+
+const runs = (page) => page.evaluate(() => Number(document.body.dataset.runs ?? 0));
+
+async function wait_for_run(page, before) {
+    await page.waitForFunction((n) => Number(document.body.dataset.runs ?? 0) > n, {timeout: 20000}, before);
+}
+
+// Opens the page with the form in its fragment; the page runs at once.
+async function open_with(form, width) {
+    const page = await new_page(width);
+    await page.goto(page_url + '#' + form.toString());
+    await wait_for_run(page, 0);
+    return page;
+}
+
+async function shown(page) {
+    return page.evaluate(() => ({
+        output: document.getElementById('output').textContent,
+        diagnostics: document.getElementById('diagnostics').textContent,
+        status: document.getElementById('status').textContent,
+    }));
+}
+
+function assert_shows(got, expected, what) {
+    assert.equal(got.output, decoder.decode(expected.stdout), what + ': table');
+    assert.equal(got.diagnostics, decoder.decode(expected.stderr), what + ': diagnostics');
+    assert.equal(got.status, String(expected.status), what + ': status');
+}
+
+// Clicks a download button and returns the bytes of the file the browser saved.
+let downloads = 0;
+async function download(page, button) {
+    const dir = path.join(work, 'download-' + ++downloads);
+    fs.rmSync(dir, {recursive: true, force: true});
+    fs.mkdirSync(dir);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
+    await page.click(button);
+    for (let i = 0; i < 200; ++i) {
+        const done = fs.readdirSync(dir).filter((f) => !f.endsWith('.crdownload'));
+        if (done.length === 1)
+            return {name: done[0], bytes: fs.readFileSync(path.join(dir, done[0]))};
+        await new Promise((r) => setTimeout(r, 50));
+    }
+    throw new Error('no file saved for ' + button);
+}
+
+const plan_example = () => readme_examples().find((e) => e.args.includes('--plan'));
+
+test('the README examples show the program\'s bytes', async () => {
+    const examples = readme_examples();
+    assert.ok(examples.length >= 4, 'README examples of setupfind found');
+    for (const e of examples) {
+        const page = await open_with(e.form);
+        assert_shows(await shown(page), run_native(e.args, e.stdin), e.command);
+        if (e.tsv) {
+            const saved = await download(page, '#download-tsv');
+            assert.deepEqual(saved.bytes, run_native([...e.args, '--tsv'], e.stdin).stdout, e.command);
+        }
+        await page.close();
+    }
+});
+
+test('bad input gives the program\'s diagnostic and status', async () => {
+    const cases = [
+        {form: {lines: '86243\n', velocity: 'abc'}, args: ['--velocity=abc']},
+        {form: {lines: '86243\n', source: '05:35:14.5,-05:22:30', at: '2027-02-29'},
+         args: ['--source=05:35:14.5,-05:22:30', '--at=2027-02-29']},
+        {form: {lines: '86243\nnot a line\n79705 below\n'}, args: []},
+    ];
+    for (const c of cases) {
+        const page = await open_with(new URLSearchParams(c.form));
+        const expected = run_native(c.args, c.form.lines);
+        assert.notEqual(expected.status, 0);
+        assert_shows(await shown(page), expected, JSON.stringify(c.form));
+        await page.close();
+    }
+});
+
+test('names that are markup, script or terminal controls stay text', async () => {
+    const lines = '86243 <script>window.pwned = 1</script>\n' +
+                  '86250 <img src=x onerror="window.pwned = 2">\n' +
+                  '86260 </pre><b id="bold">bold</b>&amp;\n' +
+                  '86270 \x1b[31mred\x1b[0m\n' +
+                  '97000 <i>out of band</i>\n';
+    const page = await open_with(new URLSearchParams({lines}));
+    assert_shows(await shown(page), run_native([], lines), 'odd names');
+    const dom = await page.evaluate(() => ({
+        children: ['output', 'diagnostics'].map((id) => document.getElementById(id).children.length),
+        foreign: document.querySelectorAll('#picture script, #picture img, #picture b, #picture i, #bold').length,
+        pictures: document.querySelectorAll('#picture > svg').length,
+        picture_text: document.getElementById('picture').textContent,
+        pwned: window.pwned,
+    }));
+    assert.deepEqual(dom.children, [0, 0], 'no element made from the table or the diagnostics');
+    assert.equal(dom.foreign, 0, 'no element made from a name');
+    assert.equal(dom.pictures, 1);
+    assert.ok(dom.picture_text.includes('<script>window.pwned = 1</script>'), 'the name is text in the picture');
+    assert.equal(dom.pwned, undefined);
+    const saved = await download(page, '#download-svg');
+    assert.deepEqual(saved.bytes, run_native(['--svg'], lines).stdout);
+    // Were the program ever to write markup into its picture, the page's XML parse keeps it
+    // out of HTML: an <img> in a foreignObject stays an SVG-namespace element, never an image.
+    const odd = await page.evaluate(() => {
+        show_picture(new TextEncoder().encode(
+            '<svg xmlns="http://www.w3.org/2000/svg"><foreignObject><img src="x"/></foreignObject></svg>'));
+        const html_images = [...document.querySelectorAll('#picture *')]
+                                .filter((e) => e instanceof HTMLElement).length;
+        show_picture(new TextEncoder().encode('<b>not a picture</b>'));
+        return {html_images, not_svg: document.getElementById('picture').innerHTML};
+    });
+    assert.deepEqual(odd, {html_images: 0, not_svg: 'The picture is not valid SVG.'});
+    await page.close();
+});
+
+test('each download is the program\'s output', async (t) => {
+    const e = plan_example();
+    const page = await open_with(e.form);
+    for (const [button, mode, name] of [['#download-tsv', '--tsv', 'setupfind.tsv'],
+                                        ['#download-svg', '--svg', 'setupfind.svg']]) {
+        const saved = await download(page, button);
+        assert.equal(saved.name, name);
+        assert.deepEqual(saved.bytes, run_native([...e.args, mode], e.stdin).stdout, mode);
+    }
+    await t.test('the setup file (--entries)', {skip: lacks('entries')}, async () => {
+        const saved = await download(page, '#download-entries');
+        assert.deepEqual(saved.bytes, run_native([...e.args, '--entries'], e.stdin).stdout);
+    });
+    await page.close();
+});
+
+test('the form typed from the keyboard round-trips through the fragment', async () => {
+    const page = await new_page();
+    await page.goto(page_url);
+    await page.waitForFunction(() => document.body.dataset.ready === 'yes');
+    await page.focus('#lines');
+    await page.keyboard.type('86243.4277 SiO v=1 J=2-1\n88631.847 HCN J=1-0 & "a+b=c"\n');
+    for (const [id, text] of [['#velocity', '20'], ['#margin', '150'], ['#convention', 'optical']]) {
+        await page.focus(id);
+        await page.keyboard.type(text);
+    }
+    await page.focus('#plan');
+    await page.keyboard.press('Space');
+    const fragment = await page.evaluate(() => location.hash.slice(1));
+    assert.deepEqual([...new URLSearchParams(fragment)],
+                     [['lines', '86243.4277 SiO v=1 J=2-1\n88631.847 HCN J=1-0 & "a+b=c"\n'],
+                      ['margin', '150'], ['velocity', '20'], ['convention', 'optical'], ['plan', '']]);
+    await page.focus('#run');
+    const before = await runs(page);
+    await page.keyboard.press('Enter');
+    await wait_for_run(page, before);
+    const first = await shown(page);
+    assert_shows(first, run_native(['--margin=150', '--velocity=20', '--convention=optical', '--plan'],
+                                   '86243.4277 SiO v=1 J=2-1\n88631.847 HCN J=1-0 & "a+b=c"\n'), 'typed form');
+    const link = await page.evaluate(() => location.href);
+    const again = await new_page();
+    await again.goto(link);
+    await wait_for_run(again, 0);
+    assert.deepEqual(await shown(again), first);
+    const fields = (p) => p.evaluate(() => [...document.querySelectorAll('input, textarea')]
+                                     .filter((f) => f.type !== 'file')
+                                     .map((f) => [f.id, f.type === 'checkbox' ? f.checked : f.value]));
+    assert.deepEqual(await fields(again), await fields(page));
+    await page.close();
+    await again.close();
+});
+
+test('a catalogue file picked from disk', {skip: lacks('lines')}, async () => {
+    // Three lines of the 80-column catalogue form: one in the band, one above it, one with
+    // letter-coded quantum numbers.
+    const catalogue = [
+        '  86243.4400  0.0050 -3.5000 3   12.3456  5  44501 101 2 0        1 0            ',
+        ' 145000.0000  0.0100 -2.0000 3   20.0000  7  44501 101 3 0        2 0            ',
+        '  88631.8470  0.0020 -1.9000 3    0.0000  3 -27501 303A1 0 1      0 0 0 0        ',
+    ].join('\n') + '\n';
+    const file = path.join(work, 'excerpt.cat');
+    fs.writeFileSync(file, catalogue);
+    const page = await new_page();
+    await page.goto(page_url);
+    await page.waitForFunction(() => document.body.dataset.ready === 'yes');
+    const picker = await page.$('#lines-file');
+    await picker.uploadFile(file);
+    await page.waitForFunction(() => document.getElementById('lines-name').value === 'excerpt.cat');
+    const before = await runs(page);
+    await page.click('#run');
+    await wait_for_run(page, before);
+    assert_shows(await shown(page), run_native(['--lines=excerpt.cat'], ''), 'excerpt.cat');
+    await page.close();
+});
+
+test('at a phone\'s width the page does not scroll sideways; the table scrolls in its box', async () => {
+    const page = await open_with(plan_example().form, 390);
+    const widths = await page.evaluate(() => ({
+        page: document.documentElement.scrollWidth,
+        window: window.innerWidth,
+        table: document.getElementById('output').scrollWidth,
+        box: document.getElementById('output').clientWidth,
+    }));
+    assert.ok(widths.page <= widths.window, JSON.stringify(widths));
+    assert.ok(widths.table > widths.box, 'the table is wider than its box: ' + JSON.stringify(widths));
+    await page.close();
+    const wide = await open_with(plan_example().form, 1280);
+    await wide.screenshot({path: path.join(work, 'page.png')});
+    await wide.close();
+});
+
+test('nothing but the page\'s own files is loaded, and nothing is refused', () => {
+    assert.ok(requests.length > 0);
+    assert.deepEqual(requests.filter((u) => !u.startsWith('file://')), []);
+    assert.deepEqual(problems, []);
+});
