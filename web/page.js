@@ -134,7 +134,7 @@ function request_from_form() {
     return {args, stdin, files};
 }
 
-// The command a shell would run for the request, shown beside the button.
+// The command a shell would run for the request, shown with its answer.
 function shell_word(w) {
     return /^[\w@%+=:,./-]+$/.test(w) ? w : "'" + w.replace(/'/g, "'\\''") + "'";
 }
@@ -187,7 +187,6 @@ function update_fragment() {
     const fragment = fragment_from_form();
     history.replaceState(null, '', fragment === '' ? location.pathname + location.search
                                                    : '#' + fragment);
-    $('command-line').textContent = command_text(request_from_form());
 }
 
 const decoder = new TextDecoder('utf-8');
@@ -213,6 +212,7 @@ function show_picture(bytes) {
 async function run_form() {
     const request = request_from_form();
     last_request = request;
+    $('command-line').textContent = command_text(request);
     $('run').disabled = true;
     const answer = await run_setupfind(request.args, request.stdin, request.files);
     $('output').textContent = decoder.decode(answer.stdout);
@@ -289,7 +289,6 @@ function start() {
     const fragment = location.hash.slice(1);
     if (fragment !== '') {
         fill_form(fragment);
-        $('command-line').textContent = command_text(request_from_form());
         run_form();
     }
     document.body.dataset.ready = 'yes';

@@ -252,13 +252,16 @@ test('the form typed from the keyboard round-trips through the fragment', async 
 });
 
 test('a catalogue file picked from disk', {skip: lacks('lines')}, async () => {
-    // Three lines of the 80-column catalogue form: one in the band, one above it, one with
-    // letter-coded quantum numbers.
-    const catalogue = [
-        '  86243.4400  0.0050 -3.5000 3   12.3456  5  44501 101 2 0        1 0            ',
-        ' 145000.0000  0.0100 -2.0000 3   20.0000  7  44501 101 3 0        2 0            ',
-        '  88631.8470  0.0020 -1.9000 3    0.0000  3 -27501 303A1 0 1      0 0 0 0        ',
-    ].join('\n') + '\n';
+    // Three lines of the 80-column catalogue form: one in the band, one above it, and a
+    // laboratory line (negative tag) with a letter-coded quantum number.
+    const field = (v, width) => String(v).padStart(width);
+    const entry = (freq, lgint, tag, upper, lower) =>
+        field(freq, 13) + field('0.0050', 8) + field(lgint, 8) + field(3, 2) + field('12.3456', 10) +
+        field(5, 3) + field(tag, 7) + field(303, 4) + upper.padEnd(12) + lower.padEnd(12) + '\n';
+    const catalogue = entry('86243.4400', '-3.5000', 44501, ' 2 0', ' 1 0') +
+                      entry('145000.0000', '-2.0000', 44501, ' 3 0', ' 2 0') +
+                      entry('88631.8470', '-1.9000', -27501, 'A1 0 1', ' 9 0 0');
+    assert.equal(catalogue.split('\n')[0].length, 79);
     const file = path.join(work, 'excerpt.cat');
     fs.writeFileSync(file, catalogue);
     const page = await new_page();
@@ -270,7 +273,9 @@ test('a catalogue file picked from disk', {skip: lacks('lines')}, async () => {
     const before = await runs(page);
     await page.click('#run');
     await wait_for_run(page, before);
-    assert_shows(await shown(page), run_native(['--lines=excerpt.cat'], ''), 'excerpt.cat');
+    const expected = run_native(['--lines=excerpt.cat'], '');
+    assert.equal(expected.status, 0, 'both lines in the band are held: ' + expected.stderr);
+    assert_shows(await shown(page), expected, 'excerpt.cat');
     await page.close();
 });
 
@@ -288,6 +293,19 @@ test('at a phone\'s width the page does not scroll sideways; the table scrolls i
     const wide = await open_with(plan_example().form, 1280);
     await wide.screenshot({path: path.join(work, 'page.png')});
     await wide.close();
+});
+
+test('the page\'s policy refuses inline script', async () => {
+    const page = await browser.newPage();  // not watched: the refusal is logged as an error
+    await page.goto(page_url);
+    const ran = await page.evaluate(() => {
+        const script = document.createElement('script');
+        script.textContent = 'window.inline_ran = true';
+        document.head.append(script);
+        return window.inline_ran ?? false;
+    });
+    assert.equal(ran, false);
+    await page.close();
 });
 
 test('nothing but the page\'s own files is loaded, and nothing is refused', () => {
