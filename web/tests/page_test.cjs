@@ -168,7 +168,7 @@ test('names that are markup, script or terminal controls stay text', async () =>
                   '86250 <img src=x onerror="window.pwned = 2">\n' +
                   '86260 </pre><b id="bold">bold</b>&amp;\n' +
                   '86270 \x1b[31mred\x1b[0m\n' +
-                  '97000 <i>out of band</i>\n';
+                  '97000 <i>out of band</i> \x1b]0;title\x07\n';
     const page = await open_with(new URLSearchParams({lines}));
     assert_shows(await shown(page), run_native([], lines), 'odd names');
     const dom = await page.evaluate(() => ({
@@ -247,6 +247,11 @@ test('the form typed from the keyboard round-trips through the fragment', async 
                                      .filter((f) => f.type !== 'file')
                                      .map((f) => [f.id, f.type === 'checkbox' ? f.checked : f.value]));
     assert.deepEqual(await fields(again), await fields(page));
+    // A link opened in the same tab fills the form anew and runs at once.
+    const runs_before = await runs(again);
+    await again.evaluate(() => { location.hash = 'lines=79705+below&margin=5'; });
+    await wait_for_run(again, runs_before);
+    assert_shows(await shown(again), run_native(['--margin=5'], '79705 below'), 'a new fragment');
     await page.close();
     await again.close();
 });
@@ -279,6 +284,43 @@ test('a catalogue file picked from disk', {skip: lacks('lines')}, async () => {
     await page.close();
 });
 
+// The catalogue's first entry, as the README shows it.
+function first_entry() {
+    const text = fs.readFileSync(readme, 'utf8');
+    const start = text.indexOf('Name = o3mm_be');
+    return text.slice(start, text.indexOf('\n /\n', start) + 4);
+}
+
+test('the texts of --sources, --setups and --species are files of the run', async (t) => {
+    const species = String(44501).padStart(6) + ' ' + 'SiO v=1'.padEnd(14) + String(2).padStart(5) +
+                    '    1.0000    2.0000\n';
+    const catalogue = '  86243.4400  0.0050 -3.5000 3   12.3456  5  44501 303 2 0 0     1 0 0       \n';
+    const cases = [
+        {option: 'sources', text: 'orion 05:35:14.5 -05:22:30 9\nsgrb2 17:47:20.2 -28:23:05 64\n',
+         form: {lines: '86243.4277 SiO v=1 J=2-1\n', at: '2027-01-15T03:00'},
+         args: ['--sources=sources.txt', '--at=2027-01-15T03:00'], stdin: '86243.4277 SiO v=1 J=2-1\n'},
+        {option: 'setups', text: first_entry(), form: {lines: '79800 a\n86243 b\n'},
+         args: ['--setups=setups.txt'], stdin: '79800 a\n86243 b\n'},
+        {option: 'species', text: species, form: {lines: catalogue, 'lines-name': 'sio.cat'},
+         args: ['--species=species.cat', '--lines=sio.cat'], stdin: '', also: ['sio.cat', catalogue]},
+    ];
+    const dir = path.join(work, 'files');
+    fs.mkdirSync(dir, {recursive: true});
+    for (const c of cases) {
+        const needs = c.also ? [c.option, 'lines'] : [c.option];
+        await t.test('--' + c.option, {skip: needs.map(lacks).find((why) => why) ?? false}, async () => {
+            fs.writeFileSync(path.join(dir, c.args[0].slice(c.args[0].indexOf('=') + 1)), c.text);
+            if (c.also)
+                fs.writeFileSync(path.join(dir, c.also[0]), c.also[1]);
+            const expected = run_native(c.args, c.stdin, dir);
+            assert.notEqual(expected.status, 2, String(expected.stderr));
+            const page = await open_with(new URLSearchParams({...c.form, [c.option]: c.text}));
+            assert_shows(await shown(page), expected, '--' + c.option);
+            await page.close();
+        });
+    }
+});
+
 test('at a phone\'s width the page does not scroll sideways; the table scrolls in its box', async () => {
     const page = await open_with(plan_example().form, 390);
     const widths = await page.evaluate(() => ({
@@ -288,6 +330,10 @@ test('at a phone\'s width the page does not scroll sideways; the table scrolls i
         box: document.getElementById('output').clientWidth,
     }));
     assert.ok(widths.page <= widths.window, JSON.stringify(widths));
+    const unlabelled = await page.evaluate(() => [...document.querySelectorAll('input, textarea, button')]
+                                           .filter((f) => f.labels.length === 0 && f.textContent === '')
+                                           .map((f) => f.id));
+    assert.deepEqual(unlabelled, [], 'every field has a label');
     assert.ok(widths.table > widths.box, 'the table is wider than its box: ' + JSON.stringify(widths));
     await page.close();
     const wide = await open_with(plan_example().form, 1280);
