@@ -14,6 +14,9 @@ const file_options = ['lines', 'species', 'sources', 'setups'];
 const default_names = {lines: 'lines.txt', species: 'species.cat', sources: 'sources.txt', setups: 'setups.txt'};
 
 const $ = (id) => document.getElementById(id);
+// A file picked from disk keeps its own bytes (a text field would turn CR LF into LF and
+// bytes that are not UTF-8 into U+FFFD) for as long as its field shows its text unchanged.
+const picked = {};
 const encoder = new TextEncoder();
 
 // Bytes a program writes, collected one at a time as the C library hands them over.
@@ -120,15 +123,16 @@ function request_from_form() {
             args.push('--' + option);
     for (const option of file_options) {
         const text = $(option).value;
+        const bytes = picked[option]?.text === text ? picked[option].bytes : encoder.encode(text);
         const typed = $(option + '-name').value.trim();
         if (option === 'lines' && typed === '') {
-            stdin = encoder.encode(text);
+            stdin = bytes;
             continue;
         }
         if (text === '' && typed === '')
             continue;
         const name = file_name(option, typed, taken);
-        files.set(name, encoder.encode(text));
+        files.set(name, bytes);
         args.push('--' + option + '=' + name);
     }
     return {args, stdin, files};
@@ -214,14 +218,18 @@ async function run_form() {
     last_request = request;
     $('command-line').textContent = command_text(request);
     $('run').disabled = true;
-    const answer = await run_setupfind(request.args, request.stdin, request.files);
-    $('output').textContent = decoder.decode(answer.stdout);
-    $('diagnostics').textContent = decoder.decode(answer.stderr);
-    $('status').textContent = String(answer.status);
-    $('timing').textContent = answer.ms.toFixed(1);
-    const drawn = await run_setupfind([...request.args, '--svg'], request.stdin, request.files);
-    last_svg = drawn.stdout;
-    show_picture(drawn.stdout);
+    try {
+        const answer = await run_setupfind(request.args, request.stdin, request.files);
+        $('output').textContent = decoder.decode(answer.stdout);
+        $('diagnostics').textContent = decoder.decode(answer.stderr);
+        $('status').textContent = String(answer.status ?? 'none');
+        $('timing').textContent = answer.ms.toFixed(1);
+        const drawn = await run_setupfind([...request.args, '--svg'], request.stdin, request.files);
+        last_svg = drawn.stdout;
+        show_picture(drawn.stdout);
+    } catch (e) {
+        $('diagnostics').textContent = 'The page could not run setupfind: ' + e;
+    }
     for (const id of ['run', 'download-tsv', 'download-svg', 'download-entries'])
         $(id).disabled = false;
     document.body.dataset.runs = String(Number(document.body.dataset.runs ?? 0) + 1);
@@ -255,7 +263,9 @@ async function read_picked(option) {
     const file = $(option + '-file').files[0];
     if (file === undefined)
         return;
-    $(option).value = decoder.decode(new Uint8Array(await file.arrayBuffer()));
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    $(option).value = decoder.decode(bytes);
+    picked[option] = {text: $(option).value, bytes};
     $(option + '-name').value = file.name;
     update_fragment();
 }

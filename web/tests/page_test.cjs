@@ -256,6 +256,29 @@ test('the form typed from the keyboard round-trips through the fragment', async 
     await again.close();
 });
 
+test('a list picked from disk is passed with its own bytes', async () => {
+    // CR LF line ends and a Latin-1 name, which a text field would change.
+    const list = Buffer.from('86243.44 SiO\r\n88631.85 caf\xe9 1-0\r\n', 'latin1');
+    const file = path.join(work, 'latin1.lines');
+    fs.writeFileSync(file, list);
+    const page = await new_page();
+    await page.goto(page_url);
+    await page.waitForFunction(() => document.body.dataset.ready === 'yes');
+    await (await page.$('#lines-file')).uploadFile(file);
+    await page.waitForFunction(() => document.getElementById('lines-name').value === 'latin1.lines');
+    // Cleared from the keyboard, the name no longer applies: the list goes to standard input.
+    await page.focus('#lines-name');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Control');
+    await page.keyboard.press('Backspace');
+    const before = await runs(page);
+    await page.click('#run');
+    await wait_for_run(page, before);
+    assert_shows(await shown(page), run_native([], list), 'latin1.lines');
+    await page.close();
+});
+
 test('a catalogue file picked from disk', {skip: lacks('lines')}, async () => {
     // Three lines of the 80-column catalogue form: one in the band, one above it, and a
     // laboratory line (negative tag) with a letter-coded quantum number.
