@@ -25,31 +25,49 @@ function run_native(args, stdin, cwd) {
 const help = run_native(['--help'], '').stdout.toString();
 const lacks = (option) => (help.includes('--' + option) ? false : 'setupfind has no --' + option);
 
-// The README's examples of setupfind, each as a form (the fragment's pairs), the native
-// arguments and standard input. Operands become the lines of the list; --tsv is the TSV
-// download of the same form.
+// The README's examples of setupfind that read at most a list on standard input and write to
+// the terminal, each as a form (the fragment's pairs), the native arguments, standard input
+// and folder. Operands become the lines of the list; a file an option names is copied into
+// the folder and given to the page as that field's text and name; --tsv, --svg and --entries
+// are the download of that output for the same form.
+const file_options = ['lines', 'species', 'sources', 'setups'];
+const modes = {'--tsv': '#download-tsv', '--svg': '#download-svg', '--entries': '#download-entries'};
+
 function readme_examples() {
     const examples = [];
+    const top = path.dirname(readme);
     for (const line of fs.readFileSync(readme, 'utf8').split('\n')) {
-        let m = /^    \$ (?:printf '([^']*)' \| )?setupfind (.*?)(?: < (\S+))?(?: 2>\/dev\/null)?$/.exec(line);
+        const m = /^    \$ (?:printf '([^']*)' \| )?setupfind ([^|<>]*?)(?: < (\S+))?(?: 2>\/dev\/null)?$/.exec(line);
         if (m === null)
             continue;
         let stdin = m[1] === undefined ? '' : m[1].replace(/\\n/g, '\n');
         if (m[3] !== undefined)
-            stdin = fs.readFileSync(path.join(path.dirname(readme), m[3]), 'utf8');
+            stdin = fs.readFileSync(path.join(top, m[3]), 'utf8');
+        const dir = path.join(work, 'example-' + (examples.length + 1));
+        fs.mkdirSync(dir, {recursive: true});
         const words = m[2].split(' ');
         const form = new URLSearchParams();
         const args = [];
-        let tsv = false;
         const operands = [];
+        let mode = null;
         for (let i = 0; i < words.length; ++i) {
             const w = words[i];
             const long = /^--([a-z-]+)(?:=(.*))?$/.exec(w);
-            if (w === '--tsv') {
-                tsv = true;
+            if (w in modes) {
+                mode = w;
             } else if (w === '-m') {
                 form.append('margin', words[++i]);
                 args.push('--margin=' + words[i]);
+            } else if (long !== null && file_options.includes(long[1]) &&
+                       (long[2] === '-' || long[2].startsWith('/dev/'))) {
+                mode = 'standard input';  // the page's files are files
+                break;
+            } else if (long !== null && file_options.includes(long[1])) {
+                const name = path.basename(long[2]);
+                fs.copyFileSync(path.join(top, long[2]), path.join(dir, name));
+                form.append(long[1], fs.readFileSync(path.join(dir, name), 'utf8'));
+                form.append(long[1] + '-name', name);
+                args.push('--' + long[1] + '=' + name);
             } else if (long !== null) {
                 form.append(long[1], long[2] ?? '');
                 args.push(w);
@@ -59,8 +77,10 @@ function readme_examples() {
         }
         if (operands.length > 0)
             stdin = operands.join('\n') + '\n';
-        form.append('lines', stdin);
-        examples.push({command: line.slice(6), form, args, stdin, tsv});
+        if (!form.has('lines-name'))
+            form.append('lines', stdin);
+        if (mode !== 'standard input')
+            examples.push({command: line.slice(6), form, args, stdin, dir, mode});
     }
     return examples;
 }
@@ -131,17 +151,17 @@ async function download(page, button) {
     throw new Error('no file saved for ' + button);
 }
 
-const plan_example = () => readme_examples().find((e) => e.args.includes('--plan'));
+const plan_example = () => readme_examples().find((e) => e.args.includes('--plan') && e.mode === null);
 
 test('the README examples show the program\'s bytes', async () => {
     const examples = readme_examples();
     assert.ok(examples.length >= 4, 'README examples of setupfind found');
     for (const e of examples) {
         const page = await open_with(e.form);
-        assert_shows(await shown(page), run_native(e.args, e.stdin), e.command);
-        if (e.tsv) {
-            const saved = await download(page, '#download-tsv');
-            assert.deepEqual(saved.bytes, run_native([...e.args, '--tsv'], e.stdin).stdout, e.command);
+        assert_shows(await shown(page), run_native(e.args, e.stdin, e.dir), e.command);
+        if (e.mode !== null) {
+            const saved = await download(page, modes[e.mode]);
+            assert.deepEqual(saved.bytes, run_native([...e.args, e.mode], e.stdin, e.dir).stdout, e.command);
         }
         await page.close();
     }
@@ -206,11 +226,11 @@ test('each download is the program\'s output', async (t) => {
                                         ['#download-svg', '--svg', 'setupfind.svg']]) {
         const saved = await download(page, button);
         assert.equal(saved.name, name);
-        assert.deepEqual(saved.bytes, run_native([...e.args, mode], e.stdin).stdout, mode);
+        assert.deepEqual(saved.bytes, run_native([...e.args, mode], e.stdin, e.dir).stdout, mode);
     }
     await t.test('the setup file (--entries)', {skip: lacks('entries')}, async () => {
         const saved = await download(page, '#download-entries');
-        assert.deepEqual(saved.bytes, run_native([...e.args, '--entries'], e.stdin).stdout);
+        assert.deepEqual(saved.bytes, run_native([...e.args, '--entries'], e.stdin, e.dir).stdout);
     });
     await page.close();
 });
