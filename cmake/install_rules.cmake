@@ -20,3 +20,9 @@ function(orva_install_gzipped file destination)
   add_custom_target(${target} ALL DEPENDS ${compressed})
   install(FILES ${compressed} DESTINATION ${destination})
 endfunction()
+
+# Installs the files of the web page, which runs setupfind in a browser, into one folder that
+# can be opened from disk or served as it is.
+function(orva_install_web_site)
+  install(FILES ${ARGN} DESTINATION ${CMAKE_INSTALL_DATADIR}/orvatools/web)
+endfunction()

@@ -1,0 +1,308 @@
+// The page's side of setupfind: it turns the form into the program's arguments, standard
+// input and files, runs the program's own main in a new WebAssembly instance, and shows what
+// the program wrote. It works nothing out itself. Everything the program writes is shown as
+// text; the picture is parsed as XML, so that a name holding markup stays text.
+'use strict';
+
+// Options with a value, in the order the command line gets them; each has a field of its name.
+const value_options = ['margin', 'velocity', 'convention', 'redshift', 'source', 'frame', 'site',
+                       'min-lgint'];
+const flag_options = ['plan'];
+// Options that name a file: the text is written to the program's file system under the name
+// in the field <option>-name. The line list without a name goes to standard input instead.
+const file_options = ['lines', 'species', 'sources', 'setups'];
+const default_names = {lines: 'lines.txt', species: 'species.cat', sources: 'sources.txt', setups: 'setups.txt'};
+
+const $ = (id) => document.getElementById(id);
+// A file picked from disk keeps its own bytes (a text field would turn CR LF into LF and
+// bytes that are not UTF-8 into U+FFFD) for as long as its field shows its text unchanged.
+const picked = {};
+const encoder = new TextEncoder();
+
+// Bytes a program writes, collected one at a time as the C library hands them over.
+class byte_sink {
+    constructor() {
+        this.bytes = new Uint8Array(4096);
+        this.length = 0;
+    }
+    put(b) {
+        if (this.length === this.bytes.length) {
+            const grown = new Uint8Array(this.bytes.length * 2);
+            grown.set(this.bytes);
+            this.bytes = grown;
+        }
+        this.bytes[this.length++] = b & 255;
+    }
+    take() { return this.bytes.slice(0, this.length); }
+}
+
+// The module, compiled once for the page; each run instantiates it anew.
+let compiled = null;
+
+function instantiate(config) {
+    return (imports, receive) => {
+        compiled ??= WebAssembly.compile(config.embedded_wasm());
+        compiled.then((module) => WebAssembly.instantiate(module, imports)
+                                      .then((instance) => receive(instance, module)));
+        return {};
+    };
+}
+
+// Runs setupfind once in a fresh instance: the program keeps its state in static arrays and
+// ends with exit(), so an instance serves one run. files maps names to their bytes.
+async function run_setupfind(args, stdin_bytes, files) {
+    const out = new byte_sink();
+    const err = new byte_sink();
+    let next = 0;
+    let status = null;
+    const config = {
+        noInitialRun: true,
+        stdin: () => (next < stdin_bytes.length ? stdin_bytes[next++] : null),
+        stdout: (b) => out.put(b),
+        stderr: (b) => err.put(b),
+        onExit: (code) => { status = code; },
+        print: () => {},
+        printErr: () => {},
+    };
+    config.instantiateWasm = instantiate(config);
+    const started = performance.now();
+    const program = await create_setupfind(config);
+    program.FS.mkdir('/in');
+    for (const [name, bytes] of files) {
+        const slash = name.lastIndexOf('/');
+        if (slash > 0)
+            program.FS.mkdirTree('/in/' + name.slice(0, slash));
+        program.FS.writeFile('/in/' + name, bytes);
+    }
+    program.FS.chdir('/in');
+    let returned;
+    try {
+        returned = program.callMain(args);
+    } catch (e) {
+        for (const b of encoder.encode('setupfind stopped: ' + e + '\n'))
+            err.put(b);
+    }
+    const ms = performance.now() - started;
+    return {stdout: out.take(), stderr: err.take(), status: status ?? returned, ms};
+}
+
+// A file's name in the program's folder: its last part, or the option's default name; a name
+// that another field already took gets a folder of its own.
+function file_name(option, typed, taken) {
+    let name = typed.slice(typed.lastIndexOf('/') + 1);
+    if (name === '' || name === '.' || name === '..')
+        name = default_names[option];
+    for (let n = 2; taken.has(name); ++n)
+        name = n + '/' + name.slice(name.indexOf('/') + 1);
+    taken.add(name);
+    return name;
+}
+
+function at_value() {
+    const start = $('at-start').value.trim();
+    const end = $('at-end').value.trim();
+    return end === '' ? start : start + '/' + end;
+}
+
+// The run the form asks for: arguments, standard input and files. Empty fields are left out.
+function request_from_form() {
+    const args = [];
+    const files = new Map();
+    const taken = new Set();
+    let stdin = new Uint8Array(0);
+    for (const option of value_options) {
+        const v = $(option).value;
+        if (v.trim() !== '')
+            args.push('--' + option + '=' + v);
+    }
+    const at = at_value();
+    if (at !== '')
+        args.push('--at=' + at);
+    for (const option of flag_options)
+        if ($(option).checked)
+            args.push('--' + option);
+    for (const option of file_options) {
+        const text = $(option).value;
+        const bytes = picked[option]?.text === text ? picked[option].bytes : encoder.encode(text);
+        const typed = $(option + '-name').value.trim();
+        if (option === 'lines' && typed === '') {
+            stdin = bytes;
+            continue;
+        }
+        if (text === '' && typed === '')
+            continue;
+        const name = file_name(option, typed, taken);
+        files.set(name, bytes);
+        args.push('--' + option + '=' + name);
+    }
+    return {args, stdin, files};
+}
+
+// The command a shell would run for the request, shown with its answer.
+function shell_word(w) {
+    return /^[\w@%+=:,./-]+$/.test(w) ? w : "'" + w.replace(/'/g, "'\\''") + "'";
+}
+
+function command_text(request) {
+    const words = ['setupfind', ...request.args].map(shell_word);
+    if (!request.args.some((a) => a.startsWith('--lines=')))
+        words.push('< lines');
+    return words.join(' ');
+}
+
+// The form as application/x-www-form-urlencoded pairs named after the long options; a flag
+// is on when its key is present.
+function fragment_from_form() {
+    const pairs = new URLSearchParams();
+    for (const option of file_options) {
+        if ($(option).value !== '')
+            pairs.append(option, $(option).value);
+        if ($(option + '-name').value !== '')
+            pairs.append(option + '-name', $(option + '-name').value);
+    }
+    for (const option of value_options)
+        if ($(option).value !== '')
+            pairs.append(option, $(option).value);
+    if (at_value() !== '')
+        pairs.append('at', at_value());
+    for (const option of flag_options)
+        if ($(option).checked)
+            pairs.append(option, '');
+    return pairs.toString();
+}
+
+function fill_form(fragment) {
+    const pairs = new URLSearchParams(fragment);
+    for (const option of file_options) {
+        $(option).value = pairs.get(option) ?? '';
+        $(option + '-name').value = pairs.get(option + '-name') ?? '';
+    }
+    for (const option of value_options)
+        $(option).value = pairs.get(option) ?? '';
+    const at = pairs.get('at') ?? '';
+    const slash = at.indexOf('/');
+    $('at-start').value = slash < 0 ? at : at.slice(0, slash);
+    $('at-end').value = slash < 0 ? '' : at.slice(slash + 1);
+    for (const option of flag_options)
+        $(option).checked = pairs.has(option);
+}
+
+function update_fragment() {
+    const fragment = fragment_from_form();
+    history.replaceState(null, '', fragment === '' ? location.pathname + location.search
+                                                   : '#' + fragment);
+}
+
+const decoder = new TextDecoder('utf-8');
+let last_request = null;
+let last_svg = null;
+
+// The picture: parsed as SVG, so that its text stays text, and shown only if it is one.
+function show_picture(bytes) {
+    const picture = $('picture');
+    picture.replaceChildren();
+    if (bytes.length === 0)
+        return;
+    const doc = new DOMParser().parseFromString(decoder.decode(bytes), 'image/svg+xml');
+    const root = doc.documentElement;
+    if (root.namespaceURI !== 'http://www.w3.org/2000/svg' || root.localName !== 'svg' ||
+        doc.getElementsByTagName('parsererror').length > 0) {
+        picture.textContent = 'The picture is not valid SVG.';
+        return;
+    }
+    picture.appendChild(document.importNode(root, true));
+}
+
+async function run_form() {
+    const request = request_from_form();
+    last_request = request;
+    $('command-line').textContent = command_text(request);
+    $('run').disabled = true;
+    try {
+        const answer = await run_setupfind(request.args, request.stdin, request.files);
+        $('output').textContent = decoder.decode(answer.stdout);
+        $('diagnostics').textContent = decoder.decode(answer.stderr);
+        $('status').textContent = String(answer.status ?? 'none');
+        $('timing').textContent = answer.ms.toFixed(1);
+        const drawn = await run_setupfind([...request.args, '--svg'], request.stdin, request.files);
+        last_svg = drawn.stdout;
+        show_picture(drawn.stdout);
+    } catch (e) {
+        $('diagnostics').textContent = 'The page could not run setupfind: ' + e;
+    }
+    for (const id of ['run', 'download-tsv', 'download-svg', 'download-entries'])
+        $(id).disabled = false;
+    document.body.dataset.runs = String(Number(document.body.dataset.runs ?? 0) + 1);
+    performance.mark('answered');
+}
+
+function save(bytes, name, type) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], {type}));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// A download is the output of the last run's request in another mode; its diagnostics, if it
+// has any, are shown too.
+async function download(mode, name, type) {
+    if (last_request === null)
+        return;
+    const r = last_request;
+    const answer = await run_setupfind([...r.args, mode], r.stdin, r.files);
+    if (answer.stderr.length > 0)
+        $('diagnostics').textContent = decoder.decode(answer.stderr);
+    save(answer.stdout, name, type);
+}
+
+// A file picked from disk fills its text field and names the file it is read as.
+async function read_picked(option) {
+    const file = $(option + '-file').files[0];
+    if (file === undefined)
+        return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    $(option).value = decoder.decode(bytes);
+    picked[option] = {text: $(option).value, bytes};
+    $(option + '-name').value = file.name;
+    update_fragment();
+}
+
+function start() {
+    const form = $('query');
+    form.addEventListener('submit', (e) => {
+        e.preventDefault();
+        update_fragment();
+        run_form();
+    });
+    form.addEventListener('input', (e) => {
+        if (e.target.type !== 'file')
+            update_fragment();
+    });
+    for (const option of file_options)
+        $(option + '-file').addEventListener('change', () => read_picked(option));
+    $('download-tsv').addEventListener('click',
+                                       () => download('--tsv', 'setupfind.tsv', 'text/tab-separated-values'));
+    $('download-entries').addEventListener('click',
+                                           () => download('--entries', 'setups.txt', 'text/plain'));
+    $('download-svg').addEventListener('click', () => {
+        if (last_svg !== null)
+            save(last_svg, 'setupfind.svg', 'image/svg+xml');
+    });
+    window.addEventListener('hashchange', () => {
+        fill_form(location.hash.slice(1));
+        run_form();
+    });
+    $('run').disabled = false;
+    const fragment = location.hash.slice(1);
+    if (fragment !== '') {
+        fill_form(fragment);
+        run_form();
+    }
+    document.body.dataset.ready = 'yes';
+    performance.mark('ready');
+}
+
+start();

@@ -1,0 +1,404 @@
+// The page in headless Chromium, opened from its build folder as a file: every answer it shows
+// or offers for download must be the bytes the native setupfind writes for the same run.
+// Usage: node page_test.cjs SITE_DIR NATIVE_SETUPFIND README WORK_DIR
+// Chromium is $ORVA_CHROMIUM, or chromium on the PATH.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const {spawnSync} = require('node:child_process');
+const {find_chromium, launch_chromium} = require('./chromium.cjs');
+
+const [site, native, readme, work] = process.argv.slice(2).map((a) => path.resolve(a));
+const page_url = 'file://' + path.resolve(site, 'index.html');
+const decoder = new TextDecoder('utf-8');
+fs.mkdirSync(work, {recursive: true});
+
+function run_native(args, stdin, cwd) {
+    const r = spawnSync(native, args, {input: stdin, cwd: cwd ?? work});
+    return {stdout: r.stdout, stderr: r.stderr, status: r.status};
+}
+
+// Options that the page offers but that this setupfind may not have yet: a test that needs one
+// is skipped, with the reason, until the program has it.
+const help = run_native(['--help'], '').stdout.toString();
+const lacks = (option) => (help.includes('--' + option) ? false : 'setupfind has no --' + option);
+
+// The README's examples of setupfind that read at most a list on standard input and write to
+// the terminal, each as a form (the fragment's pairs), the native arguments, standard input
+// and folder. Operands become the lines of the list; a file an option names is copied into
+// the folder and given to the page as that field's text and name; --tsv, --svg and --entries
+// are the download of that output for the same form.
+const file_options = ['lines', 'species', 'sources', 'setups'];
+const modes = {'--tsv': '#download-tsv', '--svg': '#download-svg', '--entries': '#download-entries'};
+
+function readme_examples() {
+    const examples = [];
+    const top = path.dirname(readme);
+    for (const line of fs.readFileSync(readme, 'utf8').split('\n')) {
+        const m = /^    \$ (?:printf '([^']*)' \| )?setupfind ([^|<>]*?)(?: < (\S+))?(?: 2>\/dev\/null)?$/.exec(line);
+        if (m === null)
+            continue;
+        let stdin = m[1] === undefined ? '' : m[1].replace(/\\n/g, '\n');
+        if (m[3] !== undefined)
+            stdin = fs.readFileSync(path.join(top, m[3]), 'utf8');
+        const dir = path.join(work, 'example-' + (examples.length + 1));
+        fs.mkdirSync(dir, {recursive: true});
+        const words = m[2].split(' ');
+        const form = new URLSearchParams();
+        const args = [];
+        const operands = [];
+        let mode = null;
+        for (let i = 0; i < words.length; ++i) {
+            const w = words[i];
+            const long = /^--([a-z-]+)(?:=(.*))?$/.exec(w);
+            if (w in modes) {
+                mode = w;
+            } else if (w === '-m') {
+                form.append('margin', words[++i]);
+                args.push('--margin=' + words[i]);
+            } else if (long !== null && file_options.includes(long[1]) &&
+                       (long[2] === '-' || long[2].startsWith('/dev/'))) {
+                mode = 'standard input';  // the page's files are files
+                break;
+            } else if (long !== null && file_options.includes(long[1])) {
+                const name = path.basename(long[2]);
+                fs.copyFileSync(path.join(top, long[2]), path.join(dir, name));
+                form.append(long[1], fs.readFileSync(path.join(dir, name), 'utf8'));
+                form.append(long[1] + '-name', name);
+                args.push('--' + long[1] + '=' + name);
+            } else if (long !== null) {
+                form.append(long[1], long[2] ?? '');
+                args.push(w);
+            } else {
+                operands.push(w);
+            }
+        }
+        if (operands.length > 0)
+            stdin = operands.join('\n') + '\n';
+        if (!form.has('lines-name'))
+            form.append('lines', stdin);
+        if (mode !== 'standard input')
+            examples.push({command: line.slice(6), form, args, stdin, dir, mode});
+    }
+    return examples;
+}
+
+let browser;
+let requests = [];
+let problems = [];
+
+test.before(async () => {
+    browser = await launch_chromium(find_chromium());
+});
+test.after(async () => {
+    await browser?.close();
+});
+
+async function new_page(width = 1280) {
+    const page = await browser.newPage();
+    await page.setViewport({width, height: 900});
+    page.on('request', (r) => requests.push(r.url()));
+    page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
+    page.on('pageerror', (e) => problems.push(e.message));
+    return page;
+}
+
+const runs = (page) => page.evaluate(() => Number(document.body.dataset.runs ?? 0));
+
+async function wait_for_run(page, before) {
+    await page.waitForFunction((n) => Number(document.body.dataset.runs ?? 0) > n, {timeout: 20000}, before);
+}
+
+// Opens the page with the form in its fragment; the page runs at once.
+async function open_with(form, width) {
+    const page = await new_page(width);
+    await page.goto(page_url + '#' + form.toString());
+    await wait_for_run(page, 0);
+    return page;
+}
+
+async function shown(page) {
+    return page.evaluate(() => ({
+        output: document.getElementById('output').textContent,
+        diagnostics: document.getElementById('diagnostics').textContent,
+        status: document.getElementById('status').textContent,
+    }));
+}
+
+function assert_shows(got, expected, what) {
+    assert.equal(got.output, decoder.decode(expected.stdout), what + ': table');
+    assert.equal(got.diagnostics, decoder.decode(expected.stderr), what + ': diagnostics');
+    assert.equal(got.status, String(expected.status), what + ': status');
+}
+
+// Clicks a download button and returns the bytes of the file the browser saved.
+let downloads = 0;
+async function download(page, button) {
+    const dir = path.join(work, 'download-' + ++downloads);
+    fs.rmSync(dir, {recursive: true, force: true});
+    fs.mkdirSync(dir);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: dir});
+    await page.click(button);
+    for (let i = 0; i < 200; ++i) {
+        const done = fs.readdirSync(dir).filter((f) => !f.endsWith('.crdownload'));
+        if (done.length === 1)
+            return {name: done[0], bytes: fs.readFileSync(path.join(dir, done[0]))};
+        await new Promise((r) => setTimeout(r, 50));
+    }
+    throw new Error('no file saved for ' + button);
+}
+
+const plan_example = () => readme_examples().find((e) => e.args.includes('--plan') && e.mode === null);
+
+test('the README examples show the program\'s bytes', async () => {
+    const examples = readme_examples();
+    assert.ok(examples.length >= 4, 'README examples of setupfind found');
+    for (const e of examples) {
+        const page = await open_with(e.form);
+        assert_shows(await shown(page), run_native(e.args, e.stdin, e.dir), e.command);
+        if (e.mode !== null) {
+            const saved = await download(page, modes[e.mode]);
+            assert.deepEqual(saved.bytes, run_native([...e.args, e.mode], e.stdin, e.dir).stdout, e.command);
+        }
+        await page.close();
+    }
+});
+
+test('bad input gives the program\'s diagnostic and status', async () => {
+    const cases = [
+        {form: {lines: '86243\n', velocity: 'abc'}, args: ['--velocity=abc']},
+        {form: {lines: '86243\n', source: '05:35:14.5,-05:22:30', at: '2027-02-29'},
+         args: ['--source=05:35:14.5,-05:22:30', '--at=2027-02-29']},
+        {form: {lines: '86243\nnot a line\n79705 below\n'}, args: []},
+    ];
+    for (const c of cases) {
+        const page = await open_with(new URLSearchParams(c.form));
+        const expected = run_native(c.args, c.form.lines);
+        assert.notEqual(expected.status, 0);
+        assert_shows(await shown(page), expected, JSON.stringify(c.form));
+        await page.close();
+    }
+});
+
+test('names that are markup, script or terminal controls stay text', async () => {
+    const lines = '86243 <script>window.pwned = 1</script>\n' +
+                  '86250 <img src=x onerror="window.pwned = 2">\n' +
+                  '86260 </pre><b id="bold">bold</b>&amp;\n' +
+                  '86270 \x1b[31mred\x1b[0m\n' +
+                  '97000 <i>out of band</i> \x1b]0;title\x07\n';
+    const page = await open_with(new URLSearchParams({lines}));
+    assert_shows(await shown(page), run_native([], lines), 'odd names');
+    const dom = await page.evaluate(() => ({
+        children: ['output', 'diagnostics'].map((id) => document.getElementById(id).children.length),
+        foreign: document.querySelectorAll('#picture script, #picture img, #picture b, #picture i, #bold').length,
+        pictures: document.querySelectorAll('#picture > svg').length,
+        picture_text: document.getElementById('picture').textContent,
+        pwned: window.pwned,
+    }));
+    assert.deepEqual(dom.children, [0, 0], 'no element made from the table or the diagnostics');
+    assert.equal(dom.foreign, 0, 'no element made from a name');
+    assert.equal(dom.pictures, 1);
+    assert.ok(dom.picture_text.includes('<script>window.pwned = 1</script>'), 'the name is text in the picture');
+    assert.equal(dom.pwned, undefined);
+    const saved = await download(page, '#download-svg');
+    assert.deepEqual(saved.bytes, run_native(['--svg'], lines).stdout);
+    // Were the program ever to write markup into its picture, the page's XML parse keeps it
+    // out of HTML: an <img> in a foreignObject stays an SVG-namespace element, never an image.
+    const odd = await page.evaluate(() => {
+        show_picture(new TextEncoder().encode(
+            '<svg xmlns="http://www.w3.org/2000/svg"><foreignObject><img src="x"/></foreignObject></svg>'));
+        const html_images = [...document.querySelectorAll('#picture *')]
+                                .filter((e) => e instanceof HTMLElement).length;
+        show_picture(new TextEncoder().encode('<b>not a picture</b>'));
+        return {html_images, not_svg: document.getElementById('picture').innerHTML};
+    });
+    assert.deepEqual(odd, {html_images: 0, not_svg: 'The picture is not valid SVG.'});
+    await page.close();
+});
+
+test('each download is the program\'s output', async (t) => {
+    const e = plan_example();
+    const page = await open_with(e.form);
+    for (const [button, mode, name] of [['#download-tsv', '--tsv', 'setupfind.tsv'],
+                                        ['#download-svg', '--svg', 'setupfind.svg']]) {
+        const saved = await download(page, button);
+        assert.equal(saved.name, name);
+        assert.deepEqual(saved.bytes, run_native([...e.args, mode], e.stdin, e.dir).stdout, mode);
+    }
+    await t.test('the setup file (--entries)', {skip: lacks('entries')}, async () => {
+        const saved = await download(page, '#download-entries');
+        assert.deepEqual(saved.bytes, run_native([...e.args, '--entries'], e.stdin, e.dir).stdout);
+    });
+    await page.close();
+});
+
+test('the form typed from the keyboard round-trips through the fragment', async () => {
+    const page = await new_page();
+    await page.goto(page_url);
+    await page.waitForFunction(() => document.body.dataset.ready === 'yes');
+    await page.focus('#lines');
+    await page.keyboard.type('86243.4277 SiO v=1 J=2-1\n88631.847 HCN J=1-0 & "a+b=c"\n');
+    for (const [id, text] of [['#velocity', '20'], ['#margin', '150'], ['#convention', 'optical']]) {
+        await page.focus(id);
+        await page.keyboard.type(text);
+    }
+    await page.focus('#plan');
+    await page.keyboard.press('Space');
+    const fragment = await page.evaluate(() => location.hash.slice(1));
+    assert.deepEqual([...new URLSearchParams(fragment)],
+                     [['lines', '86243.4277 SiO v=1 J=2-1\n88631.847 HCN J=1-0 & "a+b=c"\n'],
+                      ['margin', '150'], ['velocity', '20'], ['convention', 'optical'], ['plan', '']]);
+    await page.focus('#run');
+    const before = await runs(page);
+    await page.keyboard.press('Enter');
+    await wait_for_run(page, before);
+    const first = await shown(page);
+    assert_shows(first, run_native(['--margin=150', '--velocity=20', '--convention=optical', '--plan'],
+                                   '86243.4277 SiO v=1 J=2-1\n88631.847 HCN J=1-0 & "a+b=c"\n'), 'typed form');
+    const link = await page.evaluate(() => location.href);
+    const again = await new_page();
+    await again.goto(link);
+    await wait_for_run(again, 0);
+    assert.deepEqual(await shown(again), first);
+    const fields = (p) => p.evaluate(() => [...document.querySelectorAll('input, textarea')]
+                                     .filter((f) => f.type !== 'file')
+                                     .map((f) => [f.id, f.type === 'checkbox' ? f.checked : f.value]));
+    assert.deepEqual(await fields(again), await fields(page));
+    // A link opened in the same tab fills the form anew and runs at once.
+    const runs_before = await runs(again);
+    await again.evaluate(() => { location.hash = 'lines=79705+below&margin=5'; });
+    await wait_for_run(again, runs_before);
+    assert_shows(await shown(again), run_native(['--margin=5'], '79705 below'), 'a new fragment');
+    await page.close();
+    await again.close();
+});
+
+test('a list picked from disk is passed with its own bytes', async () => {
+    // CR LF line ends and a Latin-1 name, which a text field would change.
+    const list = Buffer.from('86243.44 SiO\r\n88631.85 caf\xe9 1-0\r\n', 'latin1');
+    const file = path.join(work, 'latin1.lines');
+    fs.writeFileSync(file, list);
+    const page = await new_page();
+    await page.goto(page_url);
+    await page.waitForFunction(() => document.body.dataset.ready === 'yes');
+    await (await page.$('#lines-file')).uploadFile(file);
+    await page.waitForFunction(() => document.getElementById('lines-name').value === 'latin1.lines');
+    // Cleared from the keyboard, the name no longer applies: the list goes to standard input.
+    await page.focus('#lines-name');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyA');
+    await page.keyboard.up('Control');
+    await page.keyboard.press('Backspace');
+    const before = await runs(page);
+    await page.click('#run');
+    await wait_for_run(page, before);
+    assert_shows(await shown(page), run_native([], list), 'latin1.lines');
+    await page.close();
+});
+
+test('a catalogue file picked from disk', {skip: lacks('lines')}, async () => {
+    // Three lines of the 80-column catalogue form: one in the band, one above it, and a
+    // laboratory line (negative tag) with a letter-coded quantum number.
+    const field = (v, width) => String(v).padStart(width);
+    const entry = (freq, lgint, tag, upper, lower) =>
+        field(freq, 13) + field('0.0050', 8) + field(lgint, 8) + field(3, 2) + field('12.3456', 10) +
+        field(5, 3) + field(tag, 7) + field(303, 4) + upper.padEnd(12) + lower.padEnd(12) + '\n';
+    const catalogue = entry('86243.4400', '-3.5000', 44501, ' 2 0', ' 1 0') +
+                      entry('145000.0000', '-2.0000', 44501, ' 3 0', ' 2 0') +
+                      entry('88631.8470', '-1.9000', -27501, 'A1 0 1', ' 9 0 0');
+    assert.equal(catalogue.split('\n')[0].length, 79);
+    const file = path.join(work, 'excerpt.cat');
+    fs.writeFileSync(file, catalogue);
+    const page = await new_page();
+    await page.goto(page_url);
+    await page.waitForFunction(() => document.body.dataset.ready === 'yes');
+    const picker = await page.$('#lines-file');
+    await picker.uploadFile(file);
+    await page.waitForFunction(() => document.getElementById('lines-name').value === 'excerpt.cat');
+    const before = await runs(page);
+    await page.click('#run');
+    await wait_for_run(page, before);
+    const expected = run_native(['--lines=excerpt.cat'], '');
+    assert.equal(expected.status, 0, 'both lines in the band are held: ' + expected.stderr);
+    assert_shows(await shown(page), expected, 'excerpt.cat');
+    await page.close();
+});
+
+// The catalogue's first entry, as the README shows it.
+function first_entry() {
+    const text = fs.readFileSync(readme, 'utf8');
+    const start = text.indexOf('Name = o3mm_be');
+    return text.slice(start, text.indexOf('\n /\n', start) + 4);
+}
+
+test('the texts of --sources, --setups and --species are files of the run', async (t) => {
+    const species = String(44501).padStart(6) + ' ' + 'SiO v=1'.padEnd(14) + String(2).padStart(5) +
+                    '    1.0000    2.0000\n';
+    const catalogue = '  86243.4400  0.0050 -3.5000 3   12.3456  5  44501 303 2 0 0     1 0 0       \n';
+    const cases = [
+        {option: 'sources', text: 'orion 05:35:14.5 -05:22:30 9\nsgrb2 17:47:20.2 -28:23:05 64\n',
+         form: {lines: '86243.4277 SiO v=1 J=2-1\n', at: '2027-01-15T03:00'},
+         args: ['--sources=sources.txt', '--at=2027-01-15T03:00'], stdin: '86243.4277 SiO v=1 J=2-1\n'},
+        {option: 'setups', text: first_entry(), form: {lines: '79800 a\n86243 b\n'},
+         args: ['--setups=setups.txt'], stdin: '79800 a\n86243 b\n'},
+        {option: 'species', text: species, form: {lines: catalogue, 'lines-name': 'sio.cat'},
+         args: ['--species=species.cat', '--lines=sio.cat'], stdin: '', also: ['sio.cat', catalogue]},
+    ];
+    const dir = path.join(work, 'files');
+    fs.mkdirSync(dir, {recursive: true});
+    for (const c of cases) {
+        const needs = c.also ? [c.option, 'lines'] : [c.option];
+        await t.test('--' + c.option, {skip: needs.map(lacks).find((why) => why) ?? false}, async () => {
+            fs.writeFileSync(path.join(dir, c.args[0].slice(c.args[0].indexOf('=') + 1)), c.text);
+            if (c.also)
+                fs.writeFileSync(path.join(dir, c.also[0]), c.also[1]);
+            const expected = run_native(c.args, c.stdin, dir);
+            assert.notEqual(expected.status, 2, String(expected.stderr));
+            const page = await open_with(new URLSearchParams({...c.form, [c.option]: c.text}));
+            assert_shows(await shown(page), expected, '--' + c.option);
+            await page.close();
+        });
+    }
+});
+
+test('at a phone\'s width the page does not scroll sideways; the table scrolls in its box', async () => {
+    const page = await open_with(plan_example().form, 390);
+    const widths = await page.evaluate(() => ({
+        page: document.documentElement.scrollWidth,
+        window: window.innerWidth,
+        table: document.getElementById('output').scrollWidth,
+        box: document.getElementById('output').clientWidth,
+    }));
+    assert.ok(widths.page <= widths.window, JSON.stringify(widths));
+    const unlabelled = await page.evaluate(() => [...document.querySelectorAll('input, textarea, button')]
+                                           .filter((f) => f.labels.length === 0 && f.textContent === '')
+                                           .map((f) => f.id));
+    assert.deepEqual(unlabelled, [], 'every field has a label');
+    assert.ok(widths.table > widths.box, 'the table is wider than its box: ' + JSON.stringify(widths));
+    await page.close();
+    const wide = await open_with(plan_example().form, 1280);
+    await wide.screenshot({path: path.join(work, 'page.png')});
+    await wide.close();
+});
+
+test('the page\'s policy refuses inline script', async () => {
+    const page = await browser.newPage();  // not watched: the refusal is logged as an error
+    await page.goto(page_url);
+    const ran = await page.evaluate(() => {
+        const script = document.createElement('script');
+        script.textContent = 'window.inline_ran = true';
+        document.head.append(script);
+        return window.inline_ran ?? false;
+    });
+    assert.equal(ran, false);
+    await page.close();
+});
+
+test('nothing but the page\'s own files is loaded, and nothing is refused', () => {
+    assert.ok(requests.length > 0);
+    assert.deepEqual(requests.filter((u) => !u.startsWith('file://')), []);
+    assert.deepEqual(problems, []);
+});
