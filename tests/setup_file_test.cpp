@@ -360,7 +360,7 @@ TEST(setup_file, refuses_a_file_unlike_the_catalogue_before_answering)
         SCOPED_TRACE(c.message);
         const temp_file f(c.text);
         const run_result r = setupfind("86243 SiO\n79705 gap\n", {"--setups=" + f.path()});
-        EXPECT_EQ(r.err, "setupfind: \"" + f.path() + "\":" + c.message + "\n");
+        EXPECT_EQ(r.err, "setupfind: " + f.path() + ":" + c.message + "\n");
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.status, 2);
     }
@@ -374,17 +374,17 @@ TEST(setup_file, names_every_bad_line_and_a_file_it_cannot_read)
     two.replace(two.rfind("Station"), 7, "Stat");
     const temp_file f("Name = o3mm_be  Name = o3mm_bf\n /\n" + two);
     const run_result r = setupfind("", {"--setups=" + f.path(), "86243"});
-    const std::string file = "setupfind: \"" + f.path() + "\":";
+    const std::string file = "setupfind: " + f.path() + ":";
     EXPECT_EQ(r.err, file + "1: o3mm_be: the entry begun on line 1 has no ' /' before this one\n" +
                          file +
                          "5: o3mm_be: \"syn(1)\" is \"12.7\", not the catalogue's \"12.6\"\n" +
                          file + "9: o3mm_be: unknown keyword \"Stat\"\n");
     EXPECT_EQ(r.status, 2);
     const run_result missing = setupfind("", {"--setups=/nonexistent/setups", "86243"});
-    EXPECT_EQ(missing.err, "setupfind: \"/nonexistent/setups\": No such file or directory\n");
+    EXPECT_EQ(missing.err, "setupfind: /nonexistent/setups: No such file or directory\n");
     EXPECT_EQ(missing.status, 2);
     const run_result directory = setupfind("", {"--setups=/", "86243"});
-    EXPECT_EQ(directory.err, "setupfind: \"/\": Is a directory\n");
+    EXPECT_EQ(directory.err, "setupfind: /: Is a directory\n");
     EXPECT_EQ(directory.status, 2);
 }
 

@@ -434,7 +434,7 @@ void say_bad(const char* file, std::uintmax_t line, const char* why)
 void read_setup_file(const char* path, setup_table& t)
 {
     char file[quoted_max];
-    quote(file, path, std::strlen(path));
+    quote(file, path, std::strlen(path), '"', false);  // bare, as FILE:N: shows it
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         fail_errno(program, file, errno, status_trouble);
