@@ -126,7 +126,8 @@ std::size_t with_source(char* out, const char* name, std::size_t n, const char* 
     std::memcpy(out, name, n);
     if (source == nullptr)
         return n;
-    std::memcpy(out + n, " (", 2);
+    out[n] = ' ';
+    out[n + 1] = '(';
     std::memcpy(out + n + 2, source, source_len);
     return n + 2 + source_len;
 }
