@@ -34,11 +34,9 @@ struct catalogue_count {
     std::uintmax_t weak = 0;
     std::uintmax_t outside = 0;
 };
-catalogue_count ahead;  // counted before the table, for its first comment
-catalogue_count late;   // counted as they were answered
-bool stdin_counted = false;
+catalogue_count skipped;  // counted as they are answered
 
-// Files are read, and counted ahead, through one block; standard input has its own, since
+// Files are read through one block; standard input has its own, since
 // it is read at most once.
 char block[input_block];
 char stdin_block[input_block];
@@ -84,13 +82,6 @@ void count(catalogue_count& n, verdict v)
     n.outside += v == verdict::outside ? 1 : 0;
 }
 
-void add(catalogue_count& to, const catalogue_count& n)
-{
-    to.lines += n.lines;
-    to.weak += n.weak;
-    to.outside += n.outside;
-}
-
 void put_count(char* p, std::size_t room, const catalogue_count& n)
 {
     const char* lines = n.lines == 1 ? "line" : "lines";
@@ -126,32 +117,6 @@ int open_file(const char* path, const char* shown)
     return fd;
 }
 
-bool is_regular(int fd)
-{
-    struct stat st {};
-    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The catalogue lines of the list at fd that its answer will skip; none in the list form.
-catalogue_count count_ahead(int fd, const char* shown)
-{
-    line_list list(fd, block, sizeof block);
-    catalogue_count n;
-    list_line l{};
-    for (;;) {
-        const line_status status = list.next(l);
-        if (status == line_status::end_of_input)
-            return n;
-        if (status == line_status::read_error)
-            fail_read(shown, errno);
-        if (list.form() != list_form::catalogue)
-            return n;
-        catalogue_line c{};
-        catalogue_fault fault = catalogue_fault::none;
-        count(n, judge(l, c, fault));
-    }
-}
-
 void read_species(const char* path)
 {
     char shown[quoted_max];
@@ -180,7 +145,6 @@ void read_species(const char* path)
 struct list_source {
     line_list* list;
     const char* shown;  // nullptr: standard input
-    bool counted;       // its catalogue lines were counted ahead
 };
 
 void answer_catalogue_line(const list_source& from, const list_line& l)
@@ -189,8 +153,7 @@ void answer_catalogue_line(const list_source& from, const list_line& l)
     catalogue_line c{};
     catalogue_fault fault = catalogue_fault::none;
     const verdict v = judge(l, c, fault);
-    if (!from.counted)
-        count(late, v);
+    count(skipped, v);
     if (v == verdict::garbled) {
         if (l.stray_cr)
             return bad_input(where, "carriage return inside the line");
@@ -230,44 +193,25 @@ void answer_list(const list_source& from)
 
 }  // namespace
 
-void begin_line_lists(const settings& s, bool reads_stdin)
+void begin_line_lists(const settings& s)
 {
     run = &s;
-    text_mode = !s.tsv && !s.svg;
+    text_mode = !s.tsv && !s.svg && !s.entries;  // the table, in text
     near_band = rest_bounds_for(band_low, band_high);
     if (s.species_file != nullptr)
         read_species(s.species_file);
+    // Each file can be opened, before anything is answered.
     for (int i = 0; i < s.nline_files; ++i) {
         const char* path = s.line_files[i];
         if (std::strcmp(path, "-") == 0)
             continue;
         char shown[quoted_max];
         put_shown(shown, path);
-        const int fd = open_file(path, shown);
-        if (text_mode && is_regular(fd))
-            add(ahead, count_ahead(fd, shown));
-        close(fd);
-    }
-    // Standard input redirected from a file is counted too, and read again from where it was.
-    if (text_mode && reads_stdin && is_regular(STDIN_FILENO)) {
-        const off_t at = lseek(STDIN_FILENO, 0, SEEK_CUR);
-        if (at >= 0) {
-            add(ahead, count_ahead(STDIN_FILENO, nullptr));
-            stdin_counted = lseek(STDIN_FILENO, at, SEEK_SET) == at;
-        }
+        close(open_file(path, shown));
     }
 }
 
-const char* line_lists_comment()
-{
-    static char comment[256];
-    if (ahead.lines == 0)
-        return nullptr;
-    put_count(comment, sizeof comment, ahead);
-    return comment;
-}
-
-void answer_standard_input() { answer_list(list_source{&standard_input, nullptr, stdin_counted}); }
+void answer_standard_input() { answer_list(list_source{&standard_input, nullptr}); }
 
 void answer_line_files()
 {
@@ -281,16 +225,16 @@ void answer_line_files()
         put_shown(shown, path);
         const int fd = open_file(path, shown);
         line_list list(fd, block, sizeof block);
-        answer_list(list_source{&list, shown, text_mode && is_regular(fd)});
+        answer_list(list_source{&list, shown});
         close(fd);
     }
 }
 
 void end_line_lists()
 {
-    if (!text_mode || late.lines == 0)
+    if (!text_mode || skipped.lines == 0)
         return;
     char counted[256];
-    put_count(counted, sizeof counted, late);
+    put_count(counted, sizeof counted, skipped);
     write_comment(counted);
 }

@@ -6,15 +6,9 @@
 #include "options.hpp"
 
 // Readies the lists of a run with these settings, after begin_sky_shift: reads the species
-// directory, and checks that each file of --lines can be read. In text mode it counts the
-// catalogue lines to skip in each list that can be read twice (a regular file, standard input
-// too if reads_stdin), so that the table's first comment can tell. Ends the run with status 2
+// directory, and checks that each file of --lines can be opened. Ends the run with status 2
 // if a file cannot be opened or read.
-void begin_line_lists(const settings& s, bool reads_stdin);
-
-// The text of the table's comment on the catalogue lines counted ahead, or nullptr if none
-// was.
-const char* line_lists_comment();
+void begin_line_lists(const settings& s);
 
 // Answers every line of standard input (with no operand, and for each operand -). Standard
 // input ends once: read again, it has no line.
@@ -23,6 +17,6 @@ void answer_standard_input();
 // Answers every line of each file of --lines, in order.
 void answer_line_files();
 
-// In text mode, a last comment on the catalogue lines skipped that were not counted ahead
-// (those of a pipe or a terminal).
+// In text mode, a last comment on the catalogue lines skipped, if a list had any. Each list is
+// read once, as it is answered, so the count comes after the table.
 void end_line_lists();

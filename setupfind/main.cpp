@@ -29,20 +29,7 @@ void begin_rows()
         if (const char* comment = frame_comment(k))
             write_comment(comment);
     }
-    if (const char* comment = line_lists_comment())
-        write_comment(comment);
     write_table_header();
-}
-
-// Whether the run reads standard input: with no list and no operand, or for a "-".
-bool reads_standard_input(int argc, char** argv)
-{
-    bool reads = optind == argc && run.nline_files == 0;
-    for (int i = optind; i < argc; ++i)
-        reads = reads || std::strcmp(argv[i], "-") == 0;
-    for (int i = 0; i < run.nline_files; ++i)
-        reads = reads || std::strcmp(run.line_files[i], "-") == 0;
-    return reads;
 }
 
 }  // namespace
@@ -57,7 +44,7 @@ int main(int argc, char** argv)
     if (run.setups_file != nullptr)
         read_setup_file(run.setups_file, table);
     begin_sky_shift(run);
-    begin_line_lists(run, reads_standard_input(argc, argv));
+    begin_line_lists(run);
     // On a terminal each line's answer is shown before the next line is read.
     if (!run.svg && !run.entries)
         begin_rows();

@@ -215,8 +215,8 @@ TEST(setupfind_lists, looks_up_the_lines_the_shift_can_bring_into_the_band)
     }
 }
 
-// In text mode the first comment counts the well-formed catalogue lines and those skipped;
-// a pipe cannot be read twice, so for it the count comes after the table.
+// In text mode a last comment counts the well-formed catalogue lines and those skipped, from
+// a file as from a pipe: each list is read once.
 TEST(setupfind_lists, counts_the_catalogue_lines_it_skips)
 {
     const folder dir;
@@ -224,41 +224,43 @@ TEST(setupfind_lists, counts_the_catalogue_lines_it_skips)
         catalogue_at({"86243.4400", "97981.0050", "8624x.4400", "79000.0000"}) +
         cat{.freq = "88631.8470", .lgint = "-6.0000"}.text() + "\n";
     const std::string path = dir.file("survey.cat", text);
-    const std::string first = "# catalogue: 2 of 4 lines skipped, outside the receiver band "
-                              "79700-96200 MHz\n";
+    const std::string counted = "# catalogue: 2 of 4 lines skipped, outside the receiver band "
+                                "79700-96200 MHz\n";
     const std::string weak = "# catalogue: 3 of 4 lines skipped, 1 below --min-lgint and 2 outside "
                              "the receiver band 79700-96200 MHz\n";
     const std::string table_start = "frequency  setup      rf1";
     const struct {
         std::vector<std::string> args;
         stdin_from from;
-        std::string before;  // the output's start, up to the header
-        std::string after;   // its end, after the last row
+        std::string after;  // the output's end, after the last row
     } cases[] = {
-        {{"--lines=" + path}, stdin_from::text, first, ""},
-        {{}, stdin_from::text, first, ""},  // standard input from a file
-        {{"-"}, stdin_from::pipe, "", first},
-        {{"--lines=-"}, stdin_from::pipe, "", first},
-        {{"--min-lgint=-5", "--lines=" + path}, stdin_from::text, weak, ""},
-        {{"--tsv", "--lines=" + path}, stdin_from::text, "", ""},
+        {{"--lines=" + path}, stdin_from::text, counted},
+        {{}, stdin_from::text, counted},  // standard input from a file
+        {{"-"}, stdin_from::pipe, counted},
+        {{"--lines=-"}, stdin_from::pipe, counted},
+        {{"--min-lgint=-5", "--lines=" + path}, stdin_from::text, weak},
+        {{"--lines=" + path, "--lines=" + path},
+         stdin_from::text,
+         "# catalogue: 4 of 8 lines skipped, outside the receiver band 79700-96200 MHz\n"},
+        {{"--tsv", "--lines=" + path}, stdin_from::text, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         const run_result r = run_program(SETUPFIND_PATH, text, stdout_to::capture, c.args, c.from);
-        EXPECT_EQ(r.out.substr(0, c.before.size()), c.before) << r.out;
-        EXPECT_EQ(r.out.find('#', c.before.size()),
+        EXPECT_EQ(r.out.find('#'),
                   c.after.empty() ? std::string::npos : r.out.size() - c.after.size())
             << r.out;
         EXPECT_EQ(r.out.substr(r.out.size() - c.after.size()), c.after);
         EXPECT_EQ(r.status, 2);  // the garbled line
     }
-    // With a frame, the count follows the frame's comment.
+    // With a frame, the frame's comment comes first and the count last.
     const run_result framed = run_program(SETUPFIND_PATH, "", stdout_to::capture,
                                           {"--source=05:35:14.5,-05:22:30", "--velocity=9",
                                            "--at=2027-01-15T03:00", "--lines=" + path});
     const std::size_t second = framed.out.find('\n') + 1;
     EXPECT_EQ(framed.out.substr(0, 8), "# lsrk, ");
-    EXPECT_EQ(framed.out.substr(second, first.size() + table_start.size()), first + table_start);
+    EXPECT_EQ(framed.out.substr(second, table_start.size()), table_start);
+    EXPECT_EQ(framed.out.substr(framed.out.size() - counted.size()), counted);
 }
 
 TEST(setupfind_lists, keeps_the_lines_that_reach_min_lgint)
