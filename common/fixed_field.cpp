@@ -1,7 +1,6 @@
 // Exact Fw.d formatting: the binary value is scaled by 10^d in integer arithmetic and rounded once.
 #include "fixed_field.hpp"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -297,12 +296,13 @@ char* place(char* out, int w, int d, bool minus, Digits digits)
 
 char* fixed_field(char* out, double v, int w, int d)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
+    // The compiler's own bit cast: some libc++ versions (emscripten's) lack std::bit_cast.
+    const auto bits = __builtin_bit_cast(std::uint64_t, v);
     const bool negative = (bits >> 63) != 0;
     const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
     // The point alone takes one character, so d >= w never fits; nor does a value of 10^64 or
     // more, whose integer part alone has over 64 digits. NaN and the infinities lie above it.
-    if (magnitude >= std::bit_cast<std::uint64_t>(1e64) || d >= w)
+    if (magnitude >= __builtin_bit_cast(std::uint64_t, 1e64) || d >= w)
         return stars(out, w);
 
     // |v| = m * 2^e exactly.
