@@ -7,9 +7,12 @@ target_link_options(orva_wasm INTERFACE -sINITIAL_MEMORY=64MB -sALLOW_MEMORY_GRO
 
 # A program run under node as on the command line: it reads and writes the machine's files
 # by their paths, its standard streams are node's, and exit gives node its status after the
-# output is flushed.
+# output is flushed. Without the whole file system a program that opens no file (setupgen)
+# would print through node's console, which splits the output into lines and loses write
+# errors.
 add_library(orva_node INTERFACE)
-target_link_options(orva_node INTERFACE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+target_link_options(orva_node INTERFACE -sENVIRONMENT=node -sNODERAWFS=1 -sFORCE_FILESYSTEM=1
+                    -sEXIT_RUNTIME=1)
 target_link_libraries(orva_node INTERFACE orva_wasm)
 
 # Links the targets given as programs run under node.
