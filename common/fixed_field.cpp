@@ -1,13 +1,15 @@
 // Exact Fw.d formatting: the binary value is scaled by 10^d in integer arithmetic and rounded once.
 #include "fixed_field.hpp"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
 #include "multiply_64x64.hpp"
 
 namespace {
+
+// The bits of v, as std::bit_cast gives them; emscripten's libc++ has no std::bit_cast.
+constexpr std::uint64_t bits_of(double v) { return __builtin_bit_cast(std::uint64_t, v); }
 
 // An unsigned integer of up to 16 * 32 bits, least significant limb first.
 // Large enough for m * 2^e * 10^d with m < 2^53, m * 2^e < 10^64 and d < 64.
@@ -297,12 +299,12 @@ char* place(char* out, int w, int d, bool minus, Digits digits)
 
 char* fixed_field(char* out, double v, int w, int d)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const std::uint64_t bits = bits_of(v);
     const bool negative = (bits >> 63) != 0;
     const std::uint64_t magnitude = bits & ~(std::uint64_t{1} << 63);
     // The point alone takes one character, so d >= w never fits; nor does a value of 10^64 or
     // more, whose integer part alone has over 64 digits. NaN and the infinities lie above it.
-    if (magnitude >= std::bit_cast<std::uint64_t>(1e64) || d >= w)
+    if (magnitude >= bits_of(1e64) || d >= w)
         return stars(out, w);
 
     // |v| = m * 2^e exactly.

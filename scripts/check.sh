@@ -8,7 +8,8 @@
 # the suite built by g++ -O3 -march=native, whose catalogue is compared byte for byte with
 # the other builds', then the suite cross-built for arm64, armhf, s390x, i386, armel,
 # mips64el, mipsel and ppc64el and run under qemu-user, each with its catalogue compared
-# with the release build's.
+# with the release build's, and last the suite built for wasm32 by emscripten and run under
+# node, its catalogue and setupfind's answers compared with the release build's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,3 +36,4 @@ cmake --workflow --preset native
 for arch in arm64 armhf s390x i386 armel mips64el mipsel ppc64el; do
     cmake --workflow --preset cross-$arch
 done
+cmake --workflow --preset web

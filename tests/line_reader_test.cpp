@@ -23,6 +23,7 @@ namespace {
 // A file holding text, read from its start.
 struct text_file {
     std::FILE* f;
+    off_t size = 0;
     explicit text_file(const std::string& text) : f(std::tmpfile())
     {
         append(text);
@@ -32,13 +33,12 @@ struct text_file {
     text_file(const text_file&) = delete;
     text_file& operator=(const text_file&) = delete;
     int fd() const { return fileno(f); }
-    // Writes text after the end of the file, leaving the read offset where it is.
-    void append(const std::string& text) const
+    // Writes text after the end of the file, leaving the read offset where it is. The size is
+    // counted here: emscripten cannot fstat a file removed while open, as tmpfile's is.
+    void append(const std::string& text)
     {
-        struct stat st {};
-        ASSERT_EQ(fstat(fd(), &st), 0);
-        ASSERT_EQ(pwrite(fd(), text.data(), text.size(), st.st_size),
-                  static_cast<ssize_t>(text.size()));
+        ASSERT_EQ(pwrite(fd(), text.data(), text.size(), size), static_cast<ssize_t>(text.size()));
+        size += static_cast<off_t>(text.size());
     }
 };
 
@@ -238,7 +238,7 @@ TEST(line_reader, never_reads_after_the_end_of_input)
 {
     for (const char* text : {"1.5", "1.5\n"}) {
         SCOPED_TRACE(text);
-        const text_file file(text);
+        text_file file(text);
         std::vector<char> block(16);
         line_reader in(file.fd(), block.data(), block.size(), 15);
         EXPECT_EQ(next(in, block), "line: 1.5");
@@ -261,6 +261,8 @@ TEST(line_reader, reports_a_read_error_with_its_errno)
     close(fd);
 }
 
+// WebAssembly under node has no signals to deliver to a blocked thread, nor a /proc.
+#ifndef __EMSCRIPTEN__
 std::atomic<bool> signalled{false};
 
 void note_signal(int /*signal*/) { signalled = true; }
@@ -324,5 +326,6 @@ TEST(line_reader, retries_a_read_interrupted_by_a_signal)
     ASSERT_EQ(status, line_status::line);
     EXPECT_EQ(std::string(line.text, line.len), "1.5");
 }
+#endif
 
 }  // namespace

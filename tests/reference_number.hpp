@@ -3,7 +3,6 @@
 // side of a value, which tells whether that value is the nearest one, ties to even.
 #pragma once
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -137,7 +136,7 @@ binary decompose(T value, bool& binade_start)
     using bits_t = std::conditional_t<sizeof(T) == 8, std::uint64_t, std::uint32_t>;
     constexpr int precision = std::numeric_limits<T>::digits;  // with the hidden bit
     constexpr long long lowest_exponent = std::numeric_limits<T>::min_exponent - precision;
-    const auto bits = std::bit_cast<bits_t>(value);
+    const auto bits = __builtin_bit_cast(bits_t, value);
     const std::uint64_t fraction = bits & ((bits_t{1} << (precision - 1)) - 1);
     const auto biased =
         static_cast<long long>((bits & ~(bits_t{1} << (sizeof(T) * 8 - 1))) >> (precision - 1));
