@@ -49,10 +49,10 @@ for f in "${delivered[@]}"; do
     [ -f "$work/prefix/$f" ] || problem "install: no $f"
 done
 check_programs "$work/prefix"
-# The installed README's links lead to files installed beside it.
+# The installed README's links lead to files installed beside it, or to its own sections.
 doc=$work/prefix/share/doc/orvatools
 while read -r target; do
-    [[ $target == *://* ]] || [ -e "$doc/$target" ] || problem "install: README links to $target"
+    [[ $target == *://* || $target == \#* ]] || [ -e "$doc/$target" ] || problem "install: README links to $target"
 done < <(grep -o '](\([^)]*\))' "$doc/README.md" | sed 's/^](\(.*\))$/\1/')
 
 echo "== Debian package"
