@@ -233,7 +233,8 @@ void answer_list(const list_source& from)
 void begin_line_lists(const settings& s, bool reads_stdin)
 {
     run = &s;
-    text_mode = !s.tsv && !s.svg;
+    // A setup file is entries alone: a comment there would not read back with --setups.
+    text_mode = !s.tsv && !s.svg && !s.entries;
     near_band = rest_bounds_for(band_low, band_high);
     if (s.species_file != nullptr)
         read_species(s.species_file);

@@ -216,7 +216,8 @@ TEST(setupfind_lists, looks_up_the_lines_the_shift_can_bring_into_the_band)
 }
 
 // In text mode the first comment counts the well-formed catalogue lines and those skipped;
-// a pipe cannot be read twice, so for it the count comes after the table.
+// a pipe cannot be read twice, so for it the count comes after the table. TSV and entries
+// have no comment.
 TEST(setupfind_lists, counts_the_catalogue_lines_it_skips)
 {
     const folder dir;
@@ -241,6 +242,9 @@ TEST(setupfind_lists, counts_the_catalogue_lines_it_skips)
         {{"--lines=-"}, stdin_from::pipe, "", first},
         {{"--min-lgint=-5", "--lines=" + path}, stdin_from::text, weak, ""},
         {{"--tsv", "--lines=" + path}, stdin_from::text, "", ""},
+        // A setup file holds entries alone, or it would not read back.
+        {{"--entries", "--lines=" + path}, stdin_from::text, "", ""},
+        {{"--entries", "-"}, stdin_from::pipe, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
