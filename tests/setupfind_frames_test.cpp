@@ -495,14 +495,20 @@ TEST(setupfind_plan, takes_at_most_100000_lines)
         run_program(SETUPFIND_PATH, list + "86243\n", stdout_to::capture, {"--plan", "--tsv"});
     EXPECT_EQ(more.status, 2);
     EXPECT_EQ(more.out, header);
-    EXPECT_EQ(more.err, "setupfind: line 100001: frequency 100001 of the run: --plan and --svg "
-                        "take at most 100000\n");
+    EXPECT_EQ(more.err, "setupfind: line 100001: frequency 100001 of the run: --plan, --svg "
+                        "and --entries take at most 100000\n");
+    // A setup file keeps its lines too, for the comments.
+    const run_result entries =
+        run_program(SETUPFIND_PATH, list + "86243\n", stdout_to::capture, {"--entries"});
+    EXPECT_EQ(entries.status, 2);
+    EXPECT_EQ(entries.out, "");
+    EXPECT_EQ(entries.err, more.err);
     // The line named is the list's own, and the message says that operands before it count.
     const run_result after_operands = run_program(SETUPFIND_PATH, list, stdout_to::capture,
                                                   {"--plan", "--tsv", "86243", "79712", "-"});
     EXPECT_EQ(after_operands.status, 2);
-    EXPECT_EQ(after_operands.err, "setupfind: line 99999: frequency 100001 of the run: --plan and "
-                                  "--svg take at most 100000\n");
+    EXPECT_EQ(after_operands.err, "setupfind: line 99999: frequency 100001 of the run: --plan, "
+                                  "--svg and --entries take at most 100000\n");
 }
 
 // Without a plan the picture marks a line in every setup that holds it: 100000 lines make

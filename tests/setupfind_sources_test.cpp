@@ -219,8 +219,8 @@ TEST(setupfind_sources, takes_at_most_100000_pairs)
     EXPECT_EQ(lines_of(most.out).size(), 100001U);
     const run_result more = run_program(SETUPFIND_PATH, list + "86243\n", stdout_to::capture, args);
     EXPECT_EQ(more.status, 2);
-    EXPECT_EQ(more.err, "setupfind: line 50001: (source, line) pair 100001 of the run: --plan "
-                        "and --svg take at most 100000\n");
+    EXPECT_EQ(more.err, "setupfind: line 50001: (source, line) pair 100001 of the run: --plan, "
+                        "--svg and --entries take at most 100000\n");
 }
 
 }  // namespace
