@@ -69,9 +69,9 @@ void keep(const input_place& where, std::int64_t rest, std::int64_t low, std::in
     if (!keep_line(l, low, high)) {
         flush_rows();
         // The line's own number, and how many came before it from every list and operand.
-        char line[quoted_max + 32];
+        char line[shown_path_max + 32];
         put_line_place(line, sizeof line, where);
-        char message[3 * quoted_max];
+        char message[shown_path_max + 3 * quoted_max];
         std::snprintf(message, sizeof message,
                       "%s%s%s %zu of the run: --plan, --svg and --entries take at most %zu", line,
                       where.line > 0 ? ": " : "",

@@ -103,13 +103,10 @@ void put_count(char* p, std::size_t room, const catalogue_count& n)
                       band);
 }
 
-// A file's name as diagnostics show it.
-void put_shown(char* shown, const char* path) { quote(shown, path, std::strlen(path), '"', false); }
-
 [[noreturn]] void fail_read(const char* shown, int error)
 {
     flush_rows();
-    char what[quoted_max + 16];
+    char what[shown_path_max + 16];
     std::snprintf(what, sizeof what, "%s%sread error", shown != nullptr ? shown : "",
                   shown != nullptr ? ": " : "");
     fail_errno(program, what, error, status_trouble);
@@ -154,8 +151,8 @@ catalogue_count count_ahead(int fd, const char* shown)
 
 void read_species(const char* path)
 {
-    char shown[quoted_max];
-    put_shown(shown, path);
+    char shown[shown_path_max];
+    put_shown_path(shown, path);
     const int fd = open_file(path, shown);
     line_reader in(fd, block, sizeof block, line_kept);
     input_line l{};
@@ -242,8 +239,8 @@ void begin_line_lists(const settings& s, bool reads_stdin)
         const char* path = s.line_files[i];
         if (std::strcmp(path, "-") == 0)
             continue;
-        char shown[quoted_max];
-        put_shown(shown, path);
+        char shown[shown_path_max];
+        put_shown_path(shown, path);
         const int fd = open_file(path, shown);
         if (text_mode && is_regular(fd))
             add(ahead, count_ahead(fd, shown));
@@ -278,8 +275,8 @@ void answer_line_files()
             answer_standard_input();
             continue;
         }
-        char shown[quoted_max];
-        put_shown(shown, path);
+        char shown[shown_path_max];
+        put_shown_path(shown, path);
         const int fd = open_file(path, shown);
         line_list list(fd, block, sizeof block);
         answer_list(list_source{&list, shown, text_mode && is_regular(fd)});

@@ -433,8 +433,8 @@ void say_bad(const char* file, std::uintmax_t line, const char* why)
 
 void read_setup_file(const char* path, setup_table& t)
 {
-    char file[quoted_max];
-    quote(file, path, std::strlen(path), '"', false);  // bare, as FILE:N: shows it
+    char file[shown_path_max];
+    put_shown_path(file, path);
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         fail_errno(program, file, errno, status_trouble);
