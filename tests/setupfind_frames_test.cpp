@@ -346,9 +346,10 @@ TEST(setupfind_frames, help_says_which_frame_a_run_takes)
     EXPECT_EQ(help.substr(from, to - from),
               "--frame=lsrk|lsrd|bary|geo|topo\n"
               "                         what the velocity or redshift is relative to: by\n"
-              "                         default lsrk with --source, or bary with --redshift\n"
-              "                         too; without --source topo, the observer's own, and\n"
-              "                         nothing is corrected for the observer's motion\n");
+              "                         default lsrk with --source or --sources, or bary\n"
+              "                         with --redshift too; without either topo, the\n"
+              "                         observer's own, and nothing is corrected for the\n"
+              "                         observer's motion\n");
     const run_result r =
         run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--redshift=0.01", "90000"});
     EXPECT_EQ(r.out.find('#'), std::string::npos) << r.out;
