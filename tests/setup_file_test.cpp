@@ -322,6 +322,9 @@ TEST(setup_file, takes_an_entry_written_otherwise_with_the_same_values)
          "ifname = B, D rf1 = 79712., 79712. Priority = 0 Station = ORVA /\r\n"},
         {"the entry twice, a comment longer than a line is kept",
          be + be + "  !  " + std::string(5000, 'x') + "\n"},
+        {"blanks past the bytes of a line that are kept, which are not content",
+         "Name = o3mm_be  Station = ORVA   Priority = 0" + std::string(5000, ' ') + "\n" +
+             be.substr(be.find('\n') + 1) + std::string(5000, '\t') + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -450,7 +450,9 @@ void read_setup_file(const char* path, setup_table& t)
             break;
         if (status == line_status::read_error)
             fail_errno(program, file, errno, status_trouble);
-        if (const char* why = check_setup_line(check, l.text, l.len, l.cut)) {
+        // Trailing blanks are not content.
+        const bool cut = l.cut && !l.blank_past_kept;
+        if (const char* why = check_setup_line(check, l.text, l.len, cut)) {
             say_bad(file, check.why_line, why);
             bad = true;
         }

@@ -156,13 +156,14 @@ void read_sources(const char* path)
         if (status == line_status::read_error)
             fail_errno(program, path_shown, errno, status_trouble);
         ++lines;
+        const bool cut = l.cut && !l.blank_past_kept;  // trailing blanks are not content
         const char* end = l.text + l.len;
         const char* p = skip_blanks(l.text, end);
-        if ((p == end && !l.cut) || (p < end && *p == '#'))
+        if ((p == end && !cut) || (p < end && *p == '#'))
             continue;
         if (l.cr_past_kept || std::memchr(l.text, '\r', l.len) != nullptr)
             say_bad(lines, "carriage return inside the line");
-        else if (l.cut)
+        else if (cut)
             say_bad(lines, "line too long");
         else
             read_source_line(lines, l.text, l.len);
