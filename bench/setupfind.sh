@@ -4,8 +4,8 @@
 # of each, and their ratio; the same lookup in the LSRK frame of a source, a time and a site;
 # --plan on the first 100000 of them against their plain lookup, without and with a name on
 # each line; the same plan for three sources of 33333 named lines; what a year's observing
-# window adds to one instant; and a catalogue of a million lines, most outside the band, against
-# mawk reading its frequency column.
+# window adds to one instant; a catalogue of a million lines, most outside the band, against
+# mawk reading its frequency column; and ten sources over a ten-year window.
 # Usage: bench/setupfind.sh [build-dir]   (needs g++, cmake and mawk)
 set -euo pipefail
 
@@ -116,3 +116,13 @@ window=$(best_of_3 "$build/setupfind/setupfind" --tsv "${year[@]}" 86243.4277)
 mawk -v a="$window" -v b="$instant" 'BEGIN {
     printf "a year window %.1f ms, one instant %.1f ms: the window adds %.1f ms\n",
            a / 1e6, b / 1e6, (a - b) / 1e6 }'
+
+# Ten sources over the longest window that --at takes: the Earth's motion and axis are worked
+# out once for them all, and each source adds only its own search.
+mawk 'BEGIN {
+    for (i = 0; i < 10; i++)
+        printf "S%d %d %d %d\n", i, 36 * i, 80 - 16 * i, 10 * i - 50
+}' >"$work/ten.sources"
+decade=(--sources="$work/ten.sources" --at=2027-01-01/2037-01-01 --site=-3.4,37.07,2850)
+ten=$(best_of_3 "$build/setupfind/setupfind" --tsv "${decade[@]}" 86243.4277)
+mawk -v a="$ten" 'BEGIN { printf "ten sources over ten years %.1f ms\n", a / 1e6 }'

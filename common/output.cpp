@@ -15,7 +15,7 @@ void fail(const char* program, const char* message, int status)
 
 void fail_errno(const char* program, const char* what, int error, int status)
 {
-    char message[256];
+    char message[8192];  // room for a long file's name before the reason
     std::snprintf(message, sizeof message, "%s: %s", what,
                   error != 0 ? std::strerror(error) : "stream in error state");
     fail(program, message, status);

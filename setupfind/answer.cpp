@@ -69,11 +69,11 @@ void keep(const input_place& where, std::int64_t rest, std::int64_t low, std::in
     if (!keep_line(l, low, high)) {
         flush_rows();
         // The line's own number, and how many came before it from every list and operand.
-        char line[quoted_max + 32];
+        char line[shown_path_max + 32];
         put_line_place(line, sizeof line, where);
-        char message[3 * quoted_max];
+        char message[shown_path_max + 3 * quoted_max];
         std::snprintf(message, sizeof message,
-                      "%s%s%s %zu of the run: --plan and --svg take at most %zu", line,
+                      "%s%s%s %zu of the run: --plan, --svg and --entries take at most %zu", line,
                       where.line > 0 ? ": " : "",
                       listed_sources() ? "(source, line) pair" : "frequency", max_kept_lines + 1,
                       max_kept_lines);

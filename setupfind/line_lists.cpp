@@ -94,13 +94,10 @@ void put_count(char* p, std::size_t room, const catalogue_count& n)
                       band);
 }
 
-// A file's name as diagnostics show it.
-void put_shown(char* shown, const char* path) { quote(shown, path, std::strlen(path), '"', false); }
-
 [[noreturn]] void fail_read(const char* shown, int error)
 {
     flush_rows();
-    char what[quoted_max + 16];
+    char what[shown_path_max + 16];
     std::snprintf(what, sizeof what, "%s%sread error", shown != nullptr ? shown : "",
                   shown != nullptr ? ": " : "");
     fail_errno(program, what, error, status_trouble);
@@ -119,8 +116,8 @@ int open_file(const char* path, const char* shown)
 
 void read_species(const char* path)
 {
-    char shown[quoted_max];
-    put_shown(shown, path);
+    char shown[shown_path_max];
+    put_shown_path(shown, path);
     const int fd = open_file(path, shown);
     line_reader in(fd, block, sizeof block, line_kept);
     input_line l{};
@@ -196,7 +193,8 @@ void answer_list(const list_source& from)
 void begin_line_lists(const settings& s)
 {
     run = &s;
-    text_mode = !s.tsv && !s.svg && !s.entries;  // the table, in text
+    // A setup file is entries alone: a comment there would not read back with --setups.
+    text_mode = !s.tsv && !s.svg && !s.entries;
     near_band = rest_bounds_for(band_low, band_high);
     if (s.species_file != nullptr)
         read_species(s.species_file);
@@ -205,8 +203,8 @@ void begin_line_lists(const settings& s)
         const char* path = s.line_files[i];
         if (std::strcmp(path, "-") == 0)
             continue;
-        char shown[quoted_max];
-        put_shown(shown, path);
+        char shown[shown_path_max];
+        put_shown_path(shown, path);
         close(open_file(path, shown));
     }
 }
@@ -221,8 +219,8 @@ void answer_line_files()
             answer_standard_input();
             continue;
         }
-        char shown[quoted_max];
-        put_shown(shown, path);
+        char shown[shown_path_max];
+        put_shown_path(shown, path);
         const int fd = open_file(path, shown);
         line_list list(fd, block, sizeof block);
         answer_list(list_source{&list, shown});

@@ -241,6 +241,37 @@ TEST(setup_file, reads_its_entries_back_into_the_same_rows)
     }
 }
 
+// A plan of two sources over a window, for catalogue lines piped in: names that hold a
+// comment's '!' or a quote's '\'' stay in the comments, and the file reads back.
+TEST(setup_file, reads_back_a_plan_of_sources_for_a_piped_catalogue)
+{
+    const std::string catalogue =
+        "   86846.9850  0.0050 -2.2185 2    1.4485  5 -44501 101 2           1           \n"
+        "   88631.8470  0.0020 -1.9427 2    0.0000  3 -27501 101 1           0           \n"
+        "   97980.9530  0.0030 -2.1244 2    1.6342  5 -44502 101 2           1           \n";
+    const temp_file species(" 27501 HCN 'a' !b        3  2.1234\n 44501 SiO!'x            4\n");
+    const temp_file sources("A!x 05:35:14.5 -05:22:30 9\nB'y 17:47:20.4,-28:23:07 64\n");
+    const std::vector<std::string> args = {"--plan",
+                                           "--lines=-",
+                                           "--species=" + species.path(),
+                                           "--sources=" + sources.path(),
+                                           "--at=2026-10-01/2027-04-01",
+                                           "--site=-3.4,37.07,2850"};
+    const auto piped = [&catalogue](const std::vector<std::string>& a) {
+        return run_program(SETUPFIND_PATH, catalogue, stdout_to::capture, a, stdin_from::pipe);
+    };
+    const run_result direct = piped(with(args, {"--tsv"}));
+    const run_result entries = piped(with(args, {"--entries"}));
+    EXPECT_NE(entries.out.find("  !  SiO!'x 2-1 (B'y): rest 86846.985 MHz"), std::string::npos)
+        << entries.out;
+    const temp_file setups(entries.out);
+    const run_result back = piped(with(args, {"--tsv", "--setups=" + setups.path()}));
+    EXPECT_EQ(back.err, direct.err);
+    EXPECT_EQ(back.out, direct.out);
+    EXPECT_EQ(tsv_rows(direct.out).size(), 4U) << direct.out;
+    EXPECT_EQ(back.status, 0);  // CS, above the band, is skipped without a word
+}
+
 TEST(setup_file, restricts_the_run_to_the_setups_of_the_file)
 {
     // setupgen's whole output restricts nothing.
@@ -291,6 +322,9 @@ TEST(setup_file, takes_an_entry_written_otherwise_with_the_same_values)
          "ifname = B, D rf1 = 79712., 79712. Priority = 0 Station = ORVA /\r\n"},
         {"the entry twice, a comment longer than a line is kept",
          be + be + "  !  " + std::string(5000, 'x') + "\n"},
+        {"blanks past the bytes of a line that are kept, which are not content",
+         "Name = o3mm_be  Station = ORVA   Priority = 0" + std::string(5000, ' ') + "\n" +
+             be.substr(be.find('\n') + 1) + std::string(5000, '\t') + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -346,9 +346,10 @@ TEST(setupfind_frames, help_says_which_frame_a_run_takes)
     EXPECT_EQ(help.substr(from, to - from),
               "--frame=lsrk|lsrd|bary|geo|topo\n"
               "                         what the velocity or redshift is relative to: by\n"
-              "                         default lsrk with --source, or bary with --redshift\n"
-              "                         too; without --source topo, the observer's own, and\n"
-              "                         nothing is corrected for the observer's motion\n");
+              "                         default lsrk with --source or --sources, or bary\n"
+              "                         with --redshift too; without either topo, the\n"
+              "                         observer's own, and nothing is corrected for the\n"
+              "                         observer's motion\n");
     const run_result r =
         run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--redshift=0.01", "90000"});
     EXPECT_EQ(r.out.find('#'), std::string::npos) << r.out;
@@ -495,14 +496,20 @@ TEST(setupfind_plan, takes_at_most_100000_lines)
         run_program(SETUPFIND_PATH, list + "86243\n", stdout_to::capture, {"--plan", "--tsv"});
     EXPECT_EQ(more.status, 2);
     EXPECT_EQ(more.out, header);
-    EXPECT_EQ(more.err, "setupfind: line 100001: frequency 100001 of the run: --plan and --svg "
-                        "take at most 100000\n");
+    EXPECT_EQ(more.err, "setupfind: line 100001: frequency 100001 of the run: --plan, --svg "
+                        "and --entries take at most 100000\n");
+    // A setup file keeps its lines too, for the comments.
+    const run_result entries =
+        run_program(SETUPFIND_PATH, list + "86243\n", stdout_to::capture, {"--entries"});
+    EXPECT_EQ(entries.status, 2);
+    EXPECT_EQ(entries.out, "");
+    EXPECT_EQ(entries.err, more.err);
     // The line named is the list's own, and the message says that operands before it count.
     const run_result after_operands = run_program(SETUPFIND_PATH, list, stdout_to::capture,
                                                   {"--plan", "--tsv", "86243", "79712", "-"});
     EXPECT_EQ(after_operands.status, 2);
-    EXPECT_EQ(after_operands.err, "setupfind: line 99999: frequency 100001 of the run: --plan and "
-                                  "--svg take at most 100000\n");
+    EXPECT_EQ(after_operands.err, "setupfind: line 99999: frequency 100001 of the run: --plan, "
+                                  "--svg and --entries take at most 100000\n");
 }
 
 // Without a plan the picture marks a line in every setup that holds it: 100000 lines make

@@ -216,7 +216,7 @@ TEST(setupfind_lists, looks_up_the_lines_the_shift_can_bring_into_the_band)
 }
 
 // In text mode a last comment counts the well-formed catalogue lines and those skipped, from
-// a file as from a pipe: each list is read once.
+// a file as from a pipe: each list is read once. TSV and entries have no comment.
 TEST(setupfind_lists, counts_the_catalogue_lines_it_skips)
 {
     const folder dir;
@@ -243,6 +243,9 @@ TEST(setupfind_lists, counts_the_catalogue_lines_it_skips)
          stdin_from::text,
          "# catalogue: 4 of 8 lines skipped, outside the receiver band 79700-96200 MHz\n"},
         {{"--tsv", "--lines=" + path}, stdin_from::text, ""},
+        // A setup file holds entries alone, or it would not read back.
+        {{"--entries", "--lines=" + path}, stdin_from::text, ""},
+        {{"--entries", "-"}, stdin_from::pipe, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
@@ -362,6 +365,47 @@ TEST(setupfind_lists, ends_the_run_for_a_file_it_cannot_read)
         run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--tsv", "--lines=" + here});
     EXPECT_EQ(folder_read.err, "setupfind: " + here + ": read error: Is a directory\n");
     EXPECT_EQ(folder_read.status, 2);
+}
+
+// Every file's diagnostics name it whole, long as its name may be: two catalogues in one deep
+// folder are told apart.
+TEST(setupfind_lists, names_a_long_file_whole)
+{
+    const folder dir;
+    std::filesystem::create_directory(dir.path / std::string(200, 'd'));
+    const std::string deep = std::string(200, 'd') + "/";
+    const std::string bad_cat = cat{.freq = "8624x.4400"}.text() + "\n";
+    const std::string cat_file = dir.file(deep + "c044501.cat", bad_cat);
+    const std::string species = dir.file(deep + "species.txt", "abc\n");
+    const std::string sources = dir.file(deep + "survey.sources", "A 0 0 abc\n");
+    const std::string setups = dir.file(deep + "plan.setups", "Name = nope\n /\n");
+    const std::string missing = (dir.path / deep / "missing.cat").string();
+    // An operand is quoted as any bad text, cut; its hint names the file whole.
+    const std::string hint = std::string("\"")
+                                 .append(cat_file, 0, 64)
+                                 .append("\"...: not a frequency (to read a file, use --lines=")
+                                 .append(cat_file)
+                                 .append(")");
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--lines=" + cat_file},
+         cat_file + ":1: \"8624x.4400\": FREQ (columns 1-13) is not a number with a decimal point"},
+        {{"--species=" + species, "86243"},
+         species + ":1: \"abc\": TAG (columns 1-6) is not an integer"},
+        {{"--frame=topo", "--sources=" + sources, "86243"},
+         sources + ":1: velocity \"abc\": not a number of km/s"},
+        {{"--setups=" + setups, "86243"}, setups + ":1: unknown setup \"nope\""},
+        {{"--lines=" + missing}, missing + ": No such file or directory"},
+        {{cat_file}, hint},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, c.args);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), "setupfind: " + c.err + "\n");
+        EXPECT_EQ(r.status, 2);
+    }
 }
 
 // An operand that names a file gets a hint; one that names a folder does not.

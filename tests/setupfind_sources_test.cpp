@@ -196,6 +196,15 @@ TEST(setupfind_sources, refuses_a_bad_list_with_nothing_answered)
                                            {"--frame=topo", "--sources=/nonexistent", "86243"});
     EXPECT_EQ(missing.err, "setupfind: /nonexistent: No such file or directory\n");
     EXPECT_EQ(missing.status, 2);
+    // Blanks past the 4096 bytes of a line that are kept are not content.
+    const temp_file padded("A 0 0 1" + std::string(5000, ' ') + "\n" + std::string(5000, '\t') +
+                           "\nB 0 0 2\n");
+    const run_result blanks =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                    {"--tsv", "--frame=topo", "--sources=" + padded.path, "86243"});
+    EXPECT_EQ(blanks.err, "");
+    EXPECT_EQ(blanks.status, 0);
+    EXPECT_EQ(lines_of(blanks.out).size(), 5U);  // the header, and two rows for each source
     std::string many;
     for (int i = 0; i <= 1000; ++i)
         many.append("S").append(std::to_string(i)).append(" 0 0 1\n");
@@ -219,8 +228,8 @@ TEST(setupfind_sources, takes_at_most_100000_pairs)
     EXPECT_EQ(lines_of(most.out).size(), 100001U);
     const run_result more = run_program(SETUPFIND_PATH, list + "86243\n", stdout_to::capture, args);
     EXPECT_EQ(more.status, 2);
-    EXPECT_EQ(more.err, "setupfind: line 50001: (source, line) pair 100001 of the run: --plan "
-                        "and --svg take at most 100000\n");
+    EXPECT_EQ(more.err, "setupfind: line 50001: (source, line) pair 100001 of the run: --plan, "
+                        "--svg and --entries take at most 100000\n");
 }
 
 }  // namespace

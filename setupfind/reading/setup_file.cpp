@@ -433,8 +433,8 @@ void say_bad(const char* file, std::uintmax_t line, const char* why)
 
 void read_setup_file(const char* path, setup_table& t)
 {
-    char file[quoted_max];
-    quote(file, path, std::strlen(path), '"', false);  // bare, as FILE:N: shows it
+    char file[shown_path_max];
+    put_shown_path(file, path);
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         fail_errno(program, file, errno, status_trouble);
@@ -450,7 +450,9 @@ void read_setup_file(const char* path, setup_table& t)
             break;
         if (status == line_status::read_error)
             fail_errno(program, file, errno, status_trouble);
-        if (const char* why = check_setup_line(check, l.text, l.len, l.cut)) {
+        // Trailing blanks are not content.
+        const bool cut = l.cut && !l.blank_past_kept;
+        if (const char* why = check_setup_line(check, l.text, l.len, cut)) {
             say_bad(file, check.why_line, why);
             bad = true;
         }

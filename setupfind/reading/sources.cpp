@@ -23,20 +23,8 @@ int count = 0;
 char block[input_block];
 constexpr std::size_t line_kept = 4096;
 
-// The file's name as a diagnostic shows it: every byte that could act on a terminal escaped.
-constexpr std::size_t path_shown_max = 1024;
-char path_shown[4 * path_shown_max + 4];
-
-void show_path(const char* path)
-{
-    const std::size_t n = std::strlen(path);
-    char* p = put_shown_text(path_shown, path, n < path_shown_max ? n : path_shown_max);
-    if (n > path_shown_max) {
-        std::memcpy(p, "...", 3);
-        p += 3;
-    }
-    *p = '\0';
-}
+// The file's name as a diagnostic shows it.
+char path_shown[shown_path_max];
 
 bool bad = false;
 
@@ -154,7 +142,7 @@ void read_source_line(std::uintmax_t line, const char* text, std::size_t len)
 
 void read_sources(const char* path)
 {
-    show_path(path);
+    put_shown_path(path_shown, path);
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         fail_errno(program, path_shown, errno, status_trouble);
@@ -168,13 +156,14 @@ void read_sources(const char* path)
         if (status == line_status::read_error)
             fail_errno(program, path_shown, errno, status_trouble);
         ++lines;
+        const bool cut = l.cut && !l.blank_past_kept;  // trailing blanks are not content
         const char* end = l.text + l.len;
         const char* p = skip_blanks(l.text, end);
-        if ((p == end && !l.cut) || (p < end && *p == '#'))
+        if ((p == end && !cut) || (p < end && *p == '#'))
             continue;
         if (l.cr_past_kept || std::memchr(l.text, '\r', l.len) != nullptr)
             say_bad(lines, "carriage return inside the line");
-        else if (l.cut)
+        else if (cut)
             say_bad(lines, "line too long");
         else
             read_source_line(lines, l.text, l.len);

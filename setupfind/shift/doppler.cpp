@@ -164,40 +164,128 @@ constexpr double node_step = 2 * day_seconds;
 constexpr double axis_step_days = 30;
 constexpr double sample_step = 1800;  // seconds
 
-bool fill_nodes(const observer& o, model& m)
+// What the nodes and axis values of a window hold apart from the source: the Earth's
+// velocity, TT - UT1 and the GCRS-to-CIRS matrices. They are kept for the last window, so
+// that a run of many sources over one window asks ERFA for them once, not once a source.
+struct window_values {
+    double tt1 = 0;  // the window's start and length, and how many values each holds
+    double tt2 = 0;
+    double length = 0;
+    int nodes = 0;
+    bool earth = false;          // velocity holds the Earth's velocity at each node
+    double* velocity = nullptr;  // km/s, 3 a node
+    double* lag = nullptr;       // TT - UT1 at each node, days
+    int spans = 0;               // matrix holds spans + 1 matrices, 0 without
+    double* matrix = nullptr;    // 9 a value
+};
+window_values kept;
+
+bool same_window(const model& m)
 {
-    double n[3];
-    toward(o, n);
-    const double offset = dot(frame_motion(o.rest), n);
+    // Exactly the same doubles: the same window, whose values are the same.
+    return kept.tt1 == m.tt1 && kept.tt2 == m.tt2 && kept.length == m.length;
+}
+
+void forget_window()
+{
+    std::free(kept.velocity);
+    std::free(kept.lag);
+    std::free(kept.matrix);
+    kept = window_values{};
+}
+
+// The Earth's velocity (with earth) and TT - UT1 at each node of m, worked out unless they
+// are kept already. False if there is no memory, or ERFA cannot place a node in UT1.
+bool keep_nodes(const model& m, bool earth)
+{
+    if (kept.lag != nullptr && same_window(m) && kept.nodes == m.nodes && (kept.earth || !earth))
+        return true;
+    if (!same_window(m))
+        forget_window();
+    std::free(kept.velocity);
+    std::free(kept.lag);
+    const auto nodes = static_cast<std::size_t>(m.nodes);
+    kept.velocity = static_cast<double*>(std::calloc(3 * nodes, sizeof(double)));
+    kept.lag = static_cast<double*>(std::calloc(nodes, sizeof(double)));
+    kept.tt1 = m.tt1;
+    kept.tt2 = m.tt2;
+    kept.length = m.length;
+    kept.nodes = m.nodes;
+    kept.earth = earth;
+    if (kept.velocity == nullptr || kept.lag == nullptr) {
+        forget_window();
+        return false;
+    }
     for (int k = 0; k < m.nodes; ++k) {
         const double tt2 = m.tt2 + (k - 1) * node_step / day_seconds;
-        m.orbital[k] = 0;
-        if (with_orbit(o.rest)) {
-            double v[3];
-            earth_velocity(m.tt1, tt2, v);
-            m.orbital[k] = dot(v, n) + offset;
-        }
+        if (earth)
+            earth_velocity(m.tt1, tt2, &kept.velocity[3 * static_cast<std::size_t>(k)]);
         instant i;
-        if (!instant_from_tt(m.tt1, tt2, i))
+        if (!instant_from_tt(m.tt1, tt2, i)) {
+            forget_window();
             return false;
-        m.lag[k] = (m.tt1 - i.ut1) + (tt2 - i.ut2);
+        }
+        kept.lag[k] = (m.tt1 - i.ut1) + (tt2 - i.ut2);
     }
     return true;
 }
 
-void fill_axis(const observer& o, model& m)
+// The GCRS-to-CIRS matrix at each end of m's spans, worked out unless kept already.
+bool keep_matrices(const model& m)
 {
-    double n[3];
-    toward(o, n);
+    if (kept.matrix != nullptr && same_window(m) && kept.spans == m.spans)
+        return true;
+    std::free(kept.matrix);
+    kept.spans = m.spans;
+    kept.matrix = static_cast<double*>(
+        std::calloc(9 * (static_cast<std::size_t>(m.spans) + 1), sizeof(double)));
+    if (kept.matrix == nullptr)
+        return false;
     for (int j = 0; j <= m.spans; ++j) {
         const double tt2 = m.tt2 + m.length * j / m.spans / day_seconds;
         double gcrs_to_cirs[3][3];
         eraC2i06a(m.tt1, tt2, gcrs_to_cirs);
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c)
+                kept.matrix[9 * j + 3 * r + c] = gcrs_to_cirs[r][c];
+        }
+    }
+    return true;
+}
+
+bool fill_nodes(const observer& o, model& m)
+{
+    const bool earth = with_orbit(o.rest);
+    if (!keep_nodes(m, earth))
+        return false;
+    double n[3];
+    toward(o, n);
+    const double offset = dot(frame_motion(o.rest), n);
+    for (int k = 0; k < m.nodes; ++k) {
+        m.orbital[k] = earth ? dot(&kept.velocity[3 * static_cast<std::size_t>(k)], n) + offset : 0;
+        m.lag[k] = kept.lag[k];
+    }
+    return true;
+}
+
+bool fill_axis(const observer& o, model& m)
+{
+    if (!keep_matrices(m))
+        return false;
+    double n[3];
+    toward(o, n);
+    for (int j = 0; j <= m.spans; ++j) {
+        double gcrs_to_cirs[3][3];
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c)
+                gcrs_to_cirs[r][c] = kept.matrix[9 * j + 3 * r + c];
+        }
         double u[3];
         eraRxp(gcrs_to_cirs, n, u);
         m.axis_x[j] = u[0];
         m.axis_y[j] = u[1];
     }
+    return true;
 }
 
 void free_model(model& m)
@@ -233,7 +321,7 @@ bool build_model(const observer& o, const instant& start, double length, model& 
         eraGd2gc(1, o.site->longitude, o.site->latitude, o.site->height, xyz);
         m.site_x = xyz[0];
         m.site_y = xyz[1];
-        fill_axis(o, m);
+        return fill_axis(o, m);
     }
     return true;
 }

@@ -83,6 +83,17 @@ char* put_shown_text(char* out, const char* text, std::size_t n)
     return out;
 }
 
+void put_shown_path(char* out, const char* path)
+{
+    const std::size_t n = std::strlen(path);
+    char* p = put_shown_text(out, path, n < path_max ? n : path_max);
+    if (n > path_max) {
+        std::memcpy(p, "...", 3);
+        p += 3;
+    }
+    *p = '\0';
+}
+
 char* put_mhz(char* p, std::int64_t khz)
 {
     std::int64_t whole = khz / 1000;

@@ -26,6 +26,15 @@ void quote(char* q, const char* text, std::size_t n, char mark = '"', bool marks
 // Needs room for 4 * n bytes.
 char* put_shown_text(char* out, const char* text, std::size_t n);
 
+// Bytes of a file's name that diagnostics show before ":N:"; a longer one ends in "...".
+inline constexpr std::size_t path_max = 1024;
+// Room for a file's name as shown: every byte escaped to four, "..." and the NUL.
+inline constexpr std::size_t shown_path_max = 4 * path_max + 4;
+
+// Writes the NUL-terminated file name path into out (shown_path_max bytes) as diagnostics
+// show it, bare: escaped as put_shown_text escapes, cut after path_max bytes with "...".
+void put_shown_path(char* out, const char* path);
+
 // Writes khz (not negative) as MHz: plain decimal with at most 3 decimals and no trailing
 // zeros. Returns the end of what it wrote (at most 24 bytes).
 char* put_mhz(char* p, std::int64_t khz);

@@ -19,9 +19,9 @@ bool trouble = false;
 // a line.
 void put_place(char* p, std::size_t room, const input_place& where, const miss& m)
 {
-    char line[3 * quoted_max + 64] = "";
+    char line[shown_path_max + 2 * quoted_max + 64] = "";
     if (where.line > 0) {
-        char number[quoted_max + 32];
+        char number[shown_path_max + 32];
         put_line_place(number, sizeof number, where);
         if (where.name_len == 0) {
             std::snprintf(line, sizeof line, "%s", number);
@@ -52,8 +52,8 @@ void put_file_hint(char* p, std::size_t room, const char* text, std::size_t n)
     struct stat st {};
     if (stat(path, &st) != 0 || !S_ISREG(st.st_mode))
         return;
-    char shown[quoted_max];
-    quote(shown, text, n, '"', false);
+    char shown[shown_path_max];
+    put_shown_path(shown, path);
     std::snprintf(p, room, " (to read a file, use --lines=%s)", shown);
 }
 
@@ -80,13 +80,13 @@ void bad_input(const input_place& where, const char* why)
 {
     char quoted[quoted_max];
     quote(quoted, where.text, where.len);
-    char message[8 * quoted_max];
+    char message[shown_path_max + 8 * quoted_max];
     if (where.line > 0) {
-        char line[quoted_max + 32];
+        char line[shown_path_max + 32];
         put_line_place(line, sizeof line, where);
         std::snprintf(message, sizeof message, "%s: %s: %s", line, quoted, why);
     } else {
-        char hint[quoted_max + 40];
+        char hint[shown_path_max + 40];
         put_file_hint(hint, sizeof hint, where.text, where.len);
         std::snprintf(message, sizeof message, "%s: %s%s", quoted, why, hint);
     }
@@ -97,7 +97,7 @@ void bad_input(const input_place& where, const char* why)
 void report_miss(const input_place& where, const miss& m, const setup_table& t,
                  const coverage& found, std::int64_t margin_khz)
 {
-    char place[4 * quoted_max + 96];
+    char place[shown_path_max + 4 * quoted_max + 96];
     put_place(place, sizeof place, where, m);
     char f[quoted_max + 64];
     char sky[64];
@@ -118,7 +118,7 @@ void report_miss(const input_place& where, const miss& m, const setup_table& t,
     } else {
         std::snprintf(f, sizeof f, "%s MHz", sky);
     }
-    char message[8 * quoted_max];
+    char message[shown_path_max + 8 * quoted_max];
     if (m.as_typed || m.beyond || m.sky_high < band_low || m.sky_khz > band_high) {
         std::snprintf(message, sizeof message, "%s%s: outside the receiver band 79700-96200 MHz",
                       place, f);

@@ -18,7 +18,7 @@ struct input_place {
     std::size_t len;
     const char* name;  // the line's name, if any
     std::size_t name_len;
-    const char* file;  // the list's file name as quote shows it bare; nullptr: standard input
+    const char* file;  // the list's file name as put_shown_path shows it; nullptr: standard input
 };
 
 // "line N" for a line of standard input, "FILE:N" for a line of a file, or nothing for an
