@@ -102,9 +102,11 @@ void answer_too_large(const input_place& where)
 }
 
 // Answers the line of frequency f for source k: its rows, or its miss; or keeps it.
-void answer_for_source(const input_place& where, const frequency& f, int k)
+void answer_for_source(const input_place& where, const frequency& f, int k, bool in_band_only)
 {
     const sky_range sky = sky_of(f, k);
+    if (in_band_only && (sky.beyond || sky.high < band_low || sky.low > band_high))
+        return;
     const miss m{sky.low,
                  sky.high,
                  f.khz,
@@ -166,17 +168,17 @@ void look_up(input_place where, const char* text, const char* end, bool cut)
         return bad_input(where, "not a positive frequency");
     where.name = rest;
     where.name_len = utf8_cut(rest, static_cast<std::size_t>(end - rest), name_max);
-    answer_frequency(where, f);
+    answer_frequency(where, f, false);
 }
 
 }  // namespace
 
-void answer_frequency(const input_place& where, const frequency& f)
+void answer_frequency(const input_place& where, const frequency& f, bool in_band_only)
 {
     if (keeps_lines())
         keep_line_name(where);
     for (int k = 0; k < shift_count(); ++k)
-        answer_for_source(where, f, k);
+        answer_for_source(where, f, k, in_band_only);
 }
 
 namespace {

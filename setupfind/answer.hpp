@@ -21,8 +21,10 @@ void answer_operand(const char* text, std::size_t n);
 void answer_list_line(const input_place& where, bool cut);
 
 // Answers a line of rest frequency f, named as where says, for each source of the run: its
-// rows, its miss, or it is kept for the plan or the picture.
-void answer_frequency(const input_place& where, const frequency& f);
+// rows, its miss, or it is kept for the plan or the picture. in_band_only: a source for which
+// the line's sky frequency lies outside the band passes it over in silence (a catalogue line,
+// which another source brings into the band).
+void answer_frequency(const input_place& where, const frequency& f, bool in_band_only);
 
 // Answers the kept lines: the rows of a plan, or the picture. Nothing for a plain run.
 void finish_answers();

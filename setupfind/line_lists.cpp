@@ -164,7 +164,7 @@ void answer_catalogue_line(const list_source& from, const list_line& l)
     const char* species = species_name(c.tag, species_len);
     where.name = name;
     where.name_len = put_catalogue_name(name, c, species, species_len);
-    answer_frequency(where, c.freq);
+    answer_frequency(where, c.freq, true);
 }
 
 void answer_list(const list_source& from)

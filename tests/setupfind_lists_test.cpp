@@ -216,6 +216,29 @@ TEST(setupfind_lists, looks_up_the_lines_the_shift_can_bring_into_the_band)
 }
 
 // In text mode a last comment counts the well-formed catalogue lines and those skipped, from
+
+// A catalogue line that one source's velocity brings into the band is looked up for it; the
+// source that keeps it outside passes it over in silence, as a line outside for every source
+// is, while a typed line is a miss for that source.
+TEST(setupfind_lists, passes_over_a_source_that_keeps_a_catalogue_line_outside)
+{
+    const folder dir;
+    const std::string sources = dir.file("two.sources", "near 0 0 0\nreceding 0 0 200\n");
+    const std::string catalogue = dir.file("edge.cat", catalogue_at({"79750.0000"}));
+    const std::vector<std::string> run = {"--tsv", "--frame=topo", "--sources=" + sources};
+    std::vector<std::string> listed = run;
+    listed.push_back("--lines=" + catalogue);
+    const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, listed);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("\tnear\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("receding"), std::string::npos) << r.out;
+    std::vector<std::string> typed = run;
+    typed.push_back("79750");
+    const run_result t = run_program(SETUPFIND_PATH, "", stdout_to::capture, typed);
+    EXPECT_EQ(t.status, 1);
+    EXPECT_NE(t.err.find("source receding: "), std::string::npos) << t.err;
+}
 // a file as from a pipe: each list is read once. TSV and entries have no comment.
 TEST(setupfind_lists, counts_the_catalogue_lines_it_skips)
 {
