@@ -48,7 +48,7 @@ enum class verdict { garbled, weak, outside, inside };
 // and its sky frequency can lie in the band at some instant of the run.
 verdict judge(const list_line& l, catalogue_line& c, catalogue_fault& fault)
 {
-    fault = read_catalogue_line(l.text, l.len, c);
+    fault = read_catalogue_line(l.text, l.len, c, run->has_min_lgint);
     if (l.stray_cr || (fault != catalogue_fault::none && fault != catalogue_fault::freq_too_large))
         return verdict::garbled;
     if (run->has_min_lgint && c.lgint < run->min_lgint)

@@ -78,6 +78,47 @@ bool read_fixed(const char* p, const char* end, bool up, std::int64_t& v)
     return true;
 }
 
+// FREQ, digits with one point (is_number's form, no sign), read as read_frequency reads a typed
+// frequency, without its look for a unit: nano in 10^-9 MHz with the digits beyond cut off,
+// khz rounded once with exact ties to even. False if it is 10^9 MHz or more.
+bool read_freq(const char* p, const char* end, frequency& f)
+{
+    while (p < end && *p == '0')
+        ++p;
+    std::uint64_t whole = 0;
+    int whole_digits = 0;
+    for (; p < end && *p != '.'; ++p, ++whole_digits)
+        whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
+    if (whole_digits > 9)
+        return false;
+    ++p;  // the point
+    std::uint64_t nano = 0;
+    std::uint64_t khz = whole * 1000;
+    int digits = 0;
+    int past_khz = 0;  // the digits beyond the kHz: 0 none but zeros, 1 below half, 2 half, 3 above
+    bool zero = whole == 0;
+    for (; p < end; ++p, ++digits) {
+        const int d = *p - '0';
+        zero = zero && d == 0;
+        if (digits < 9)
+            nano = nano * 10 + static_cast<std::uint64_t>(d);
+        if (digits < 3)
+            khz += static_cast<std::uint64_t>(d) * (digits == 0 ? 100 : digits == 1 ? 10 : 1);
+        else if (digits == 3)
+            past_khz = d > 5 ? 3 : d == 5 ? 2 : d > 0 ? 1 : 0;
+        else if (d != 0)
+            past_khz = past_khz == 2 ? 3 : past_khz == 0 ? 1 : past_khz;
+    }
+    for (; digits < 9; ++digits)
+        nano *= 10;
+    if (past_khz == 3 || (past_khz == 2 && khz % 2 == 1))
+        ++khz;
+    f.khz = static_cast<std::int64_t>(khz);
+    f.nano = whole * 1000000000 + nano;
+    f.zero = zero;
+    return true;
+}
+
 // The quantum-number columns of state s (0 upper, 1 lower), number i (0 to 5).
 void quantum_number(const catalogue_line& l, std::size_t s, std::size_t i, const char*& begin,
                     const char*& end)
@@ -130,7 +171,8 @@ bool is_catalogue_line(const char* text, std::size_t len)
     return is_number(b, e, point::none);
 }
 
-catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue_line& l)
+catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue_line& l,
+                                    bool with_lgint)
 {
     l.text = text;
     l.len = len;
@@ -148,7 +190,8 @@ catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue
         return catalogue_fault::err;
     field(text, len, 22, 29, b, e);
     // An F8.4 field has at most 3 digits before the point; read_fixed takes 9.
-    if (!is_number(b, e, point::optional) || !read_fixed(b, e, false, l.lgint))
+    l.lgint = 0;
+    if (!is_number(b, e, point::optional) || (with_lgint && !read_fixed(b, e, false, l.lgint)))
         return catalogue_fault::lgint;
     field(text, len, 45, 51, b, e);
     if (!is_number(b, e, point::none))
@@ -160,12 +203,7 @@ catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue
             l.tag = l.tag * 10 + (*p - '0');
     }
     l.freq = frequency{};
-    const char* rest = nullptr;
-    const char* unit = nullptr;
-    const char* unit_end = nullptr;
-    // Digits and one point: read_frequency reads them all, with no unit.
-    if (read_frequency(freq_begin, freq_end, l.freq, rest, unit, unit_end) ==
-        number_status::too_large)
+    if (!read_freq(freq_begin, freq_end, l.freq))
         return catalogue_fault::freq_too_large;
     if (l.freq.zero)
         return catalogue_fault::freq_zero;

@@ -42,7 +42,9 @@ struct catalogue_line {
 // Reads the fields of the line text[0 .. len) that setupfind uses, by column: FREQ, ERR,
 // LGINT and TAG must be numbers; DR, ELO, GUP, QNFMT and the quantum numbers are text, and
 // letters there (A1 for 101) are never a fault. Reports the first fault in column order.
-catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue_line& l);
+// Without with_lgint, LGINT is checked but its value is left at 0.
+catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue_line& l,
+                                    bool with_lgint = true);
 
 // The part of the line a fault names, for a diagnostic to quote, and why it is bad.
 const char* catalogue_fault_text(catalogue_fault f, const char* text, std::size_t len,

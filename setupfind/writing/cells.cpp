@@ -68,6 +68,10 @@ char* put_shown_text(char* out, const char* text, std::size_t n)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     for (std::size_t i = 0; i < n;) {
+        if (s[i] >= 0x20 && s[i] < 0x7f && s[i] != '\\') {  // the common case, as it is
+            *out++ = text[i++];
+            continue;
+        }
         std::size_t len = s[i] >= 0x80 ? utf8_length(text + i, n - i) : 0;
         if (len > 0 && !shown_as_is(s + i, len))
             len = 0;  // escape its bytes one by one
