@@ -87,10 +87,8 @@ void keep(const input_place& where, std::int64_t rest, std::int64_t low, std::in
 // frequency in kHz (-1).
 void answer_too_large(const input_place& where)
 {
-    for (int k = 0; k < shift_count(); ++k) {
-        if (lowest_sky_mhz(1e9, k) <= 2.0 * static_cast<double>(band_high) / 1000)
-            return bad_input(where, "frequency out of range");
-    }
+    if (too_large_may_reach_band())
+        return bad_input(where, "frequency out of range");
     if (keeps_lines())
         keep_line_name(where);
     for (int k = 0; k < shift_count(); ++k) {
@@ -105,7 +103,7 @@ void answer_too_large(const input_place& where)
 void answer_for_source(const input_place& where, const frequency& f, int k, bool in_band_only)
 {
     const sky_range sky = sky_of(f, k);
-    if (in_band_only && (sky.beyond || sky.high < band_low || sky.low > band_high))
+    if (in_band_only && !reaches_band(sky))
         return;
     const miss m{sky.low,
                  sky.high,
@@ -116,7 +114,7 @@ void answer_for_source(const input_place& where, const frequency& f, int k, bool
                  source_name(k),
                  source_name_len(k)};
     bool held = false;
-    if (!sky.beyond && sky.high >= band_low && sky.low <= band_high) {
+    if (reaches_band(sky)) {
         find_setups(*table, sky.low, sky.high, run->margin_khz, found);
         held = found.hits > 0;
     }

@@ -4,7 +4,6 @@
 #include "line_lists.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,19 +54,13 @@ verdict judge(const list_line& l, catalogue_line& c, catalogue_fault& fault)
         return verdict::weak;
     // 10^9 MHz or more: outside, unless a shift near the speed of light could bring it down
     // into the band, which is more than the arithmetic holds.
-    if (fault == catalogue_fault::freq_too_large) {
-        for (int k = 0; k < shift_count(); ++k) {
-            if (lowest_sky_mhz(1e9, k) <= 2.0 * static_cast<double>(band_high) / 1000)
-                return verdict::garbled;
-        }
-        return verdict::outside;
-    }
+    if (fault == catalogue_fault::freq_too_large)
+        return too_large_may_reach_band() ? verdict::garbled : verdict::outside;
     if (c.freq.khz < near_band.low || c.freq.khz > near_band.high)
         return verdict::outside;
     // In the band for some source of the run.
     for (int k = 0; k < shift_count(); ++k) {
-        const sky_range sky = sky_of(c.freq, k);
-        if (!sky.beyond && sky.high >= band_low && sky.low <= band_high)
+        if (reaches_band(sky_of(c.freq, k)))
             return verdict::inside;
     }
     return verdict::outside;

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "cells.hpp"
+#include "lookup.hpp"
 #include "output.hpp"
 #include "sources.hpp"
 
@@ -218,13 +219,26 @@ sky_range sky_of(const frequency& f, int k)
     return {to_khz(low), to_khz(high), false};
 }
 
-double lowest_sky_mhz(double rest_mhz, int k)
+bool reaches_band(const sky_range& sky)
 {
-    const shift& h = shifts[k];
-    if (!exact)
-        return rest_mhz * h.frame_ratio * h.low_factor;
+    return !sky.beyond && sky.high >= band_low && sky.low <= band_high;
+}
+
+bool too_large_may_reach_band()
+{
+    // The lowest sky frequency of 10^9 MHz for each source, roughly, against twice the band.
     const double c = static_cast<double>(light_speed);
-    return h.velocity != 0 ? rest_mhz * (c - static_cast<double>(h.velocity)) / c : rest_mhz;
+    for (int k = 0; k < nshifts; ++k) {
+        const shift& h = shifts[k];
+        double lowest = 1e9;
+        if (!exact)
+            lowest *= h.frame_ratio * h.low_factor;
+        else if (h.velocity != 0)
+            lowest *= (c - static_cast<double>(h.velocity)) / c;
+        if (lowest <= 2.0 * static_cast<double>(band_high) / 1000)
+            return true;
+    }
+    return false;
 }
 
 rest_bounds rest_bounds_for(std::int64_t sky_low, std::int64_t sky_high)

@@ -25,10 +25,13 @@ int shift_count();
 
 sky_range sky_of(const frequency& f, int k);
 
-// The lowest sky frequency in MHz that a line of rest frequency rest_mhz can take for
-// source k, roughly: for a rest frequency too large to hold in kHz, whether it could still
-// come into the band.
-double lowest_sky_mhz(double rest_mhz, int k);
+// Whether some of sky lies in the receiver band.
+bool reaches_band(const sky_range& sky);
+
+// Whether a rest frequency of 10^9 MHz or more, too large to hold in kHz, could still come
+// into the band for some source: a velocity or redshift near the speed of light, more than
+// the arithmetic holds.
+bool too_large_may_reach_band();
 
 // The rest frequencies in kHz outside which no sky frequency of this run, at any instant of
 // it, lies in sky_low .. sky_high: a little wider than the exact bounds, so that a rest
