@@ -113,3 +113,5 @@ char* put_mhz(char* p, std::int64_t khz)
     std::memcpy(p, fraction.text[frac], 4);
     return p + fraction.len[frac];
 }
+
+std::size_t mhz_fraction_len(std::int64_t khz) { return fraction.len[khz % 1000]; }

@@ -38,3 +38,6 @@ void put_shown_path(char* out, const char* path);
 // Writes khz (not negative) as MHz: plain decimal with at most 3 decimals and no trailing
 // zeros. Returns the end of what it wrote (at most 24 bytes).
 char* put_mhz(char* p, std::int64_t khz);
+
+// How many bytes of put_mhz's text are its point and decimals: 0 for a whole MHz.
+std::size_t mhz_fraction_len(std::int64_t khz);

@@ -67,10 +67,8 @@ char* put_mhz_cell(char* p, std::int64_t khz, int c)
         p = put_blanks(p, 2);
     char digits[24];
     const std::size_t n = static_cast<std::size_t>(put_mhz(digits, khz) - digits);
-    const void* point = std::memchr(digits, '.', n);
-    const std::size_t whole =
-        point == nullptr ? n : static_cast<std::size_t>(static_cast<const char*>(point) - digits);
-    const std::size_t frac = n - whole;  // 0 when whole
+    const std::size_t frac = mhz_fraction_len(khz);  // 0 when whole
+    const std::size_t whole = n - frac;
     const std::size_t room = static_cast<std::size_t>(width[c]) -
                              (whole_column(c) ? 0 : static_cast<std::size_t>(fraction_width));
     if (whole < room)
