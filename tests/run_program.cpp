@@ -215,3 +215,18 @@ run_result run_program(const std::string& path, const std::string& input, stdout
     r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     return r;
 }
+
+temp_file::temp_file(const std::string& text)
+{
+    char name[] = "/tmp/setupfind_test_XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0)
+        throw std::runtime_error("mkstemp failed");
+    path_ = name;
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+    if (!written)
+        throw std::runtime_error("cannot write " + path_);
+}
+
+temp_file::~temp_file() { unlink(path_.c_str()); }

@@ -40,3 +40,17 @@ run_result run_program(const std::string& path, const std::string& input,
                        stdout_to where = stdout_to::capture,
                        const std::vector<std::string>& args = {},
                        stdin_from from = stdin_from::text);
+
+// A file holding text, removed with the object: a list, a sources or a setup file that a run
+// reads by its name.
+class temp_file {
+public:
+    explicit temp_file(const std::string& text);
+    ~temp_file();
+    temp_file(const temp_file&) = delete;
+    temp_file& operator=(const temp_file&) = delete;
+    [[nodiscard]] const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};

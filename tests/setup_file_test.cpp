@@ -2,10 +2,7 @@
 // comment for each line, and --setups reads such a file, or setupgen's, back and checks it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -59,27 +56,6 @@ const entry& entry_of(const std::string& name)
 std::string head(const std::string& text) { return text.substr(0, text.size() - 3); }
 std::string head(const entry& e) { return head(e.text); }
 const char close_line[] = " /\n";
-
-// A file that lives as long as the object.
-class temp_file {
-public:
-    explicit temp_file(const std::string& text)
-    {
-        char name[] = "/tmp/setupfind_setups_XXXXXX";
-        const int fd = mkstemp(name);
-        EXPECT_GE(fd, 0);
-        path_ = name;
-        EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        close(fd);
-    }
-    ~temp_file() { unlink(path_.c_str()); }
-    temp_file(const temp_file&) = delete;
-    temp_file& operator=(const temp_file&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 run_result setupfind(const std::string& input, const std::vector<std::string>& args)
 {

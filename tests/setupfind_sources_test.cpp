@@ -2,10 +2,6 @@
 // own shift, a plan over every (source, line) pair, and the lists it refuses.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,23 +9,6 @@
 #include "run_program.hpp"
 
 namespace {
-
-// A file with the text given, removed at the end of the test.
-struct temp_file {
-    std::string path;
-    explicit temp_file(const std::string& text)
-    {
-        std::string name = testing::TempDir() + "sources-XXXXXX";
-        const int fd = mkstemp(name.data());
-        EXPECT_GE(fd, 0);
-        close(fd);
-        path = name;
-        std::ofstream(path, std::ios::binary) << text;
-    }
-    ~temp_file() { std::remove(path.c_str()); }
-    temp_file(const temp_file&) = delete;
-    temp_file& operator=(const temp_file&) = delete;
-};
 
 std::vector<std::string> lines_of(const std::string& text)
 {
@@ -71,7 +50,7 @@ TEST(setupfind_sources, looks_every_line_up_for_each_source_as_a_run_for_it_alon
     for (const auto& o : observations) {
         SCOPED_TRACE(testing::PrintToString(o));
         std::vector<std::string> args = o;
-        args.insert(args.begin(), {"--tsv", "--sources=" + sources.path});
+        args.insert(args.begin(), {"--tsv", "--sources=" + sources.path()});
         const run_result all = run_program(SETUPFIND_PATH, survey, stdout_to::capture, args);
         EXPECT_EQ(all.status, 1) << all.err;  // CS lies above the band for every source
         const std::vector<std::string> rows = lines_of(all.out);
@@ -101,7 +80,7 @@ TEST(setupfind_sources, names_each_source_in_a_line_before_the_header_and_in_its
 {
     const temp_file sources("A 05:35:14.5 -05:22:30 9\nB\x1b[31m 0 +90 -0.5\n");
     const run_result r = run_program(SETUPFIND_PATH, "97981 CS\n", stdout_to::capture,
-                                     {"--sources=" + sources.path, "--at=2027-01-15T03:00",
+                                     {"--sources=" + sources.path(), "--at=2027-01-15T03:00",
                                       "--site=-3.4,37.07,2850", "86243.4277", "-"});
     const std::vector<std::string> out = lines_of(r.out);
     ASSERT_GE(out.size(), 3U);
@@ -118,7 +97,7 @@ TEST(setupfind_sources, names_each_source_in_a_line_before_the_header_and_in_its
                      "97982.821 MHz: outside the receiver band 79700-96200 MHz\n");
     // In the observer's own frame nothing is corrected: the line names the source alone.
     const run_result topo = run_program(SETUPFIND_PATH, "", stdout_to::capture,
-                                        {"--sources=" + sources.path, "--frame=topo", "99000"});
+                                        {"--sources=" + sources.path(), "--frame=topo", "99000"});
     EXPECT_EQ(lines_of(topo.out)[0], "# topo, source A 05:35:14.5 -05:22:30 at 9 km/s");
     EXPECT_EQ(lines_of(topo.err)[0],
               "setupfind: source A: rest 99000 MHz, sky 98997.028 MHz: outside the receiver band "
@@ -134,7 +113,7 @@ TEST(setupfind_sources, plans_every_pair_as_one_item)
     const temp_file both("A 0 0 0\nB 0 0 695\n");
     const auto plan = [](const temp_file& f) {
         const run_result r = run_program(SETUPFIND_PATH, "86243 SiO\n", stdout_to::capture,
-                                         {"--plan", "--frame=topo", "--sources=" + f.path});
+                                         {"--plan", "--frame=topo", "--sources=" + f.path()});
         EXPECT_EQ(r.status, 0) << r.err;
         std::string setups;
         for (const std::string& row : lines_of(r.out)) {
@@ -178,19 +157,19 @@ TEST(setupfind_sources, refuses_a_bad_list_with_nothing_answered)
         const temp_file f(c.text);
         const run_result r =
             run_program(SETUPFIND_PATH, "86243\n", stdout_to::capture,
-                        {"--plan", "--frame=topo", "--sources=" + f.path, "86243"});
+                        {"--plan", "--frame=topo", "--sources=" + f.path(), "86243"});
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         std::string err = r.err;
-        for (std::size_t at; (at = err.find(f.path)) != std::string::npos;)
-            err.replace(at, f.path.size(), "FILE");
+        for (std::size_t at; (at = err.find(f.path())) != std::string::npos;)
+            err.replace(at, f.path().size(), "FILE");
         EXPECT_EQ(err, std::string("setupfind: FILE:") + c.why + "\n");
     }
     // A list with no source, and one that is not there.
     const temp_file empty("# nothing yet\n\n");
     const run_result none = run_program(SETUPFIND_PATH, "", stdout_to::capture,
-                                        {"--frame=topo", "--sources=" + empty.path, "86243"});
-    EXPECT_EQ(none.err, "setupfind: " + empty.path + ": no source in it\n");
+                                        {"--frame=topo", "--sources=" + empty.path(), "86243"});
+    EXPECT_EQ(none.err, "setupfind: " + empty.path() + ": no source in it\n");
     EXPECT_EQ(none.status, 2);
     const run_result missing = run_program(SETUPFIND_PATH, "", stdout_to::capture,
                                            {"--frame=topo", "--sources=/nonexistent", "86243"});
@@ -201,7 +180,7 @@ TEST(setupfind_sources, refuses_a_bad_list_with_nothing_answered)
                            "\nB 0 0 2\n");
     const run_result blanks =
         run_program(SETUPFIND_PATH, "", stdout_to::capture,
-                    {"--tsv", "--frame=topo", "--sources=" + padded.path, "86243"});
+                    {"--tsv", "--frame=topo", "--sources=" + padded.path(), "86243"});
     EXPECT_EQ(blanks.err, "");
     EXPECT_EQ(blanks.status, 0);
     EXPECT_EQ(lines_of(blanks.out).size(), 5U);  // the header, and two rows for each source
@@ -210,8 +189,8 @@ TEST(setupfind_sources, refuses_a_bad_list_with_nothing_answered)
         many.append("S").append(std::to_string(i)).append(" 0 0 1\n");
     const temp_file too_many(many);
     const run_result over = run_program(SETUPFIND_PATH, "", stdout_to::capture,
-                                        {"--frame=topo", "--sources=" + too_many.path, "86243"});
-    EXPECT_EQ(over.err, "setupfind: " + too_many.path + ":1001: more than 1000 sources\n");
+                                        {"--frame=topo", "--sources=" + too_many.path(), "86243"});
+    EXPECT_EQ(over.err, "setupfind: " + too_many.path() + ":1001: more than 1000 sources\n");
 }
 
 // The bound of a plan counts its items: two sources halve the lines it takes.
@@ -222,7 +201,7 @@ TEST(setupfind_sources, takes_at_most_100000_pairs)
     for (int i = 0; i < 50000; ++i)
         list.append(std::to_string(80000 + i % 16000)).append("\n");
     const std::vector<std::string> args = {"--plan", "--tsv", "--frame=topo",
-                                           "--sources=" + two.path};
+                                           "--sources=" + two.path()};
     const run_result most = run_program(SETUPFIND_PATH, list, stdout_to::capture, args);
     EXPECT_EQ(most.status, 0) << most.err;
     EXPECT_EQ(lines_of(most.out).size(), 100001U);
