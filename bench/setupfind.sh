@@ -106,7 +106,7 @@ catalogued_text=$(best_of_3 "$build/setupfind/setupfind" --lines="$work/catalogu
 input=catalogue
 column=$(best_of_3 mawk '{ f = substr($0, 1, 13) + 0; if (f >= 79700 && f <= 96200) print f }')
 mawk -v a="$catalogued" -v t="$catalogued_text" -v b="$column" 'BEGIN {
-    printf "setupfind --tsv --lines %.3f s (text, counted ahead, %.3f s), mawk %.3f s for 1000000 catalogue lines: ratio %.3f (%.3f)\n",
+    printf "setupfind --tsv --lines %.3f s (the text table %.3f s), mawk %.3f s for 1000000 catalogue lines: ratio %.3f (%.3f)\n",
            a / 1e9, t / 1e9, b / 1e9, a / b, t / b }'
 
 input=none
