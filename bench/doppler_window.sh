@@ -12,7 +12,8 @@ trap 'rm -rf "$work"' EXIT
 
 cmake -S "$top" -B "$build" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release \
       -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target setupfind_lib >/dev/null
-g++ -O2 -std=c++20 -I"$top/setupfind/shift" -I"$top/setupfind/reading" -o "$work/doppler_window" "$top/bench/doppler_window.cpp" \
-    "$build/setupfind/libsetupfind_lib.a" -lerfa -lm
+cmake --build "$build" --target setupfind_shifting >/dev/null
+g++ -O2 -std=c++20 -I"$top/setupfind/shifting" -I"$top/setupfind/reading" -I"$top/setupfind/run" \
+    -o "$work/doppler_window" "$top/bench/doppler_window.cpp" \
+    "$build/setupfind/libsetupfind_shifting.a" "$build/setupfind/libsetupfind_reading.a" -lerfa -lm
 "$work/doppler_window" "${2:-2027-01-01/2028-01-01}"

@@ -10,6 +10,7 @@
 #include "cells.hpp"
 #include "frequency.hpp"
 #include "line_catalogue.hpp"
+#include "observation.hpp"
 #include "output.hpp"
 
 namespace {

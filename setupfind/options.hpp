@@ -1,40 +1,7 @@
 // setupfind's command line: GNU-style options, read into the settings of one run.
 #pragma once
 
-#include <cstdint>
-
-#include "doppler.hpp"
-#include "observation.hpp"
-
-struct settings {
-    std::int64_t margin_khz = 0;
-    bool has_velocity = false;
-    std::int64_t velocity = 0;  // 10^-9 km/s, positive receding
-    bool has_convention = false;
-    convention velocity_convention = convention::radio;
-    bool has_redshift = false;
-    double redshift = 0;
-    bool has_source = false;
-    source where_from;
-    bool has_frame = false;
-    frame velocity_frame = frame::topo;  // after read_options: the frame of the run
-    bool has_at = false;
-    observing_time at;
-    bool has_site = false;
-    geodetic_site site;
-    const char* site_text = nullptr;     // as typed
-    const char* sources_file = nullptr;  // --sources: the list of sources, instead of one
-    const char** line_files = nullptr;   // the files of --lines in order; "-" standard input
-    int nline_files = 0;
-    const char* species_file = nullptr;
-    bool has_min_lgint = false;
-    std::int64_t min_lgint = 0;  // 10^-9, rounded up
-    bool plan = false;
-    bool svg = false;
-    bool tsv = false;
-    bool entries = false;               // the answer's setups as catalogue entries
-    const char* setups_file = nullptr;  // the setups the run may use, or all of them
-};
+#include "settings.hpp"
 
 // Reads the options of argv into s; the operands start at optind afterwards. Ends the run
 // for --help and --version (status 0) and for a bad option (status 2, with the reason).

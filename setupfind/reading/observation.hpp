@@ -3,30 +3,12 @@
 // and after the text are allowed; signs are ASCII '+' and '-'.
 #pragma once
 
-#include "doppler.hpp"
+#include "observing.hpp"
 
 // A source as typed: "RA,DEC" or "RA DEC" in ICRS. RA is HH:MM:SS[.s] or HHhMMmSS[.s]s in
 // hours, or a plain number in degrees; Dec is [+-]DD:MM:SS[.s] or [+-]DDdMMmSS[.s]s or a
 // plain number in degrees, the sign applying to the whole of it ("-00:30:00" is -0.5 deg).
-struct source {
-    double ra = 0;  // radians, 0 to 2 pi
-    double dec = 0;
-    const char* text = nullptr;  // the text read, for echoing
-};
 const char* read_source(const char* text, source& s);
-
-// An instant of UTC: its fields, for printing back as YYYY-MM-DD HH:MM:SS[.fraction] UTC, and
-// its quasi Julian date.
-struct utc_time {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    char fraction[10] = {};  // the digits typed after the seconds' point, if any
-    utc_instant at;
-};
 
 // YYYY-MM-DD[THH:MM[:SS[.s]]][Z] (a date alone is its 00:00), or "now", the system clock's
 // second. The T may be a t or a blank, the Z a z or +00:00 (an other offset is refused, as
@@ -40,11 +22,6 @@ const char* read_time(const char* text, utc_time& t);
 inline constexpr double max_window_days = 3653;
 
 // A time, or a window START/END of two times, END after START by at most max_window_days.
-struct observing_time {
-    utc_time start;
-    utc_time end;  // the same as start for a single time
-    bool window = false;
-};
 const char* read_observing_time(const char* text, observing_time& t);
 
 // The fields of a UTC instant, to the nearest second, such as a window's extreme.

@@ -8,7 +8,7 @@
 
 #include "cells.hpp"
 #include "entry.hpp"
-#include "lookup.hpp"
+#include "setups.hpp"
 
 // One keyword = value, value... of an entry, pointing into the line it stands on.
 inline constexpr int max_values = 8;  // values kept; more are counted

@@ -2,27 +2,9 @@
 // gives a source: at one instant, and its extremes over an observing window.
 #pragma once
 
+#include "observing.hpp"
+
 inline constexpr double light_km_s = 299792.458;
-
-// The frame in which a line's frequency is taken as known.
-enum class frame {
-    topo,  // the observer's own
-    geo,   // the Earth's centre
-    bary,  // the solar system's barycentre (ICRS)
-    lsrk,  // the kinematic local standard of rest
-    lsrd,  // the dynamical local standard of rest
-};
-
-// Velocity conventions that turn a rest frequency and a velocity into a frequency in the frame.
-enum class convention { radio, optical, relativistic };
-
-// A place on the Earth: WGS84 geodetic longitude (east positive) and latitude in radians,
-// height in metres.
-struct geodetic_site {
-    double longitude = 0;
-    double latitude = 0;
-    double height = 0;
-};
 
 // Who observes what: the source's ICRS direction in radians, the rest frame, and the site;
 // without a site the observer is at the Earth's centre.
@@ -38,12 +20,6 @@ struct observer {
 struct doppler {
     double factor = 1;
     double velocity = 0;
-};
-
-// UTC as the two-part quasi Julian date of eraDtf2d.
-struct utc_instant {
-    double jd1 = 0;
-    double jd2 = 0;
 };
 
 // The Doppler factor at one instant. False if ERFA cannot place the instant in TT.

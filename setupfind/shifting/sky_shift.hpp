@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "frequency.hpp"
-#include "options.hpp"
+#include "settings.hpp"
 
 // A line's sky frequency in kHz, or its lowest and highest over an observing window.
 struct sky_range {

@@ -1,4 +1,4 @@
-// What every writer of setupfind shares: a frequency's MHz text, a quoted text and a shown name.
+// What every stage of setupfind shares: a frequency's MHz text, a quoted text and a shown name.
 #include "cells.hpp"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-// What every writer of setupfind shares: the program's name and statuses, the bounds of a
+// What every stage of setupfind shares: the program's name and statuses, the bounds of a
 // name and a quote, a frequency's MHz text, a quoted text and a name as it is shown.
 #pragma once
 

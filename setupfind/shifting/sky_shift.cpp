@@ -9,8 +9,9 @@
 #include <cstring>
 
 #include "cells.hpp"
-#include "lookup.hpp"
+#include "doppler.hpp"
 #include "output.hpp"
+#include "setups.hpp"
 #include "sources.hpp"
 
 namespace {

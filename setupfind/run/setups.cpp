@@ -1,0 +1,78 @@
+// The catalogue's setups with their edges as printed.
+#include "setups.hpp"
+
+#include <cstring>
+
+#include "catalogue.hpp"
+#include "output.hpp"
+
+namespace {
+
+catalogue setups;
+
+// The whole MHz of the text the catalogue prints for value v, in kHz.
+std::int64_t printed_khz(float v)
+{
+    char text[catalogue_mhz_width];
+    const char* end = catalogue_mhz(text, v);
+    const char* p = text;
+    while (p < end && *p == ' ')
+        ++p;
+    std::int64_t mhz = 0;
+    const char* digits = p;
+    while (p < end && *p >= '0' && *p <= '9')
+        mhz = mhz * 10 + (*p++ - '0');
+    // Every catalogue frequency fits its field as digits and a point.
+    if (p == digits || p + 1 != end || *p != '.')
+        fail("setupfind", "a catalogue frequency is not a whole number of MHz", 2);
+    return mhz * 1000;
+}
+
+}  // namespace
+
+void load_setups(setup_table& t)
+{
+    build_catalogue(setups);
+    t.n = 0;
+    t.widest = 0;
+    t.from = &setups;
+    for (std::int32_t n = 0; n < ncand; ++n) {
+        const std::int32_t c = setups.order[n] - 1;
+        if (setups.reject[c] != 0)
+            continue;
+        const int i = t.n++;
+        for (int k = 0; k < 7; ++k)
+            t.name[i][k] = setups.name[c][k];
+        t.name[i][7] = '\0';
+        t.candidate[i] = c;
+        t.rf1[i] = printed_khz(setups.rflow[c]);
+        t.rf2[i] = printed_khz(setups.rfhigh[c]);
+        t.lo1[i] = printed_khz(setups.lo1[c]);
+        t.if1low[i] = printed_khz(setups.if1low[c]);
+        // The catalogue is in ascending order of rf1, and so is the text it prints.
+        if (i > 0 && t.rf1[i] < t.rf1[i - 1])
+            fail("setupfind", "the catalogue is not in order of rf1", 2);
+        if (t.rf2[i] - t.rf1[i] > t.widest)
+            t.widest = t.rf2[i] - t.rf1[i];
+    }
+}
+
+void keep_setups(setup_table& t, const bool keep[max_setups])
+{
+    const int n = t.n;
+    t.n = 0;
+    t.widest = 0;
+    for (int s = 0; s < n; ++s) {
+        if (!keep[s])
+            continue;
+        const int i = t.n++;
+        std::memcpy(t.name[i], t.name[s], sizeof t.name[i]);
+        t.rf1[i] = t.rf1[s];
+        t.rf2[i] = t.rf2[s];
+        t.lo1[i] = t.lo1[s];
+        t.if1low[i] = t.if1low[s];
+        t.candidate[i] = t.candidate[s];
+        if (t.rf2[i] - t.rf1[i] > t.widest)
+            t.widest = t.rf2[i] - t.rf1[i];
+    }
+}

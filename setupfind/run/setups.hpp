@@ -1,0 +1,32 @@
+// The catalogue's setups with their edges as printed, and the receiver band.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int max_setups = 132;
+
+struct catalogue;
+
+// The kept setups in catalogue order, which is ascending order of rf1, with every frequency
+// in whole kHz: the whole MHz the catalogue prints for it, times 1000.
+struct setup_table {
+    int n = 0;
+    std::int64_t widest = 0;   // the largest rf2 - rf1
+    char name[max_setups][8];  // NUL-terminated
+    std::int64_t rf1[max_setups];
+    std::int64_t rf2[max_setups];
+    std::int64_t lo1[max_setups];
+    std::int64_t if1low[max_setups];
+    const catalogue* from = nullptr;     // the catalogue the setups come from, and each one's
+    std::int32_t candidate[max_setups];  // position in its arrays, for the text of its entry
+};
+
+// Builds the catalogue and fills t with the setups it keeps.
+void load_setups(setup_table& t);
+
+// Keeps in t only the setups s with keep[s] true, in the same order.
+void keep_setups(setup_table& t, const bool keep[max_setups]);
+
+// The receiver band in kHz; its edges count as inside.
+inline constexpr std::int64_t band_low = 79700000;
+inline constexpr std::int64_t band_high = 96200000;
