@@ -73,7 +73,7 @@ struct cat {
 
 const char species[] = " 44501 SiO            1234 1.0000 2.0000\n"
                        " 27001 HCN              56 1.0000\n"
-                       " 27001 HCN-again         1\n";  // the first of a tag counts
+                       " 43503 H2CCO-13C-v=12    1\n";  // a name of 14 bytes, the most
 
 // The catalogue lines as setupfind must read them: each line, and the same line in the list
 // form as setupfind must answer it ("" for a line that is skipped or bad), or the
@@ -103,11 +103,18 @@ TEST(setupfind_lists, reads_a_catalogue_by_column)
         {cat{.freq = "88631.8470", .tag = "27001", .qnfmt = "101", .upper = {"1"}, .lower = {"0"}},
          "88631.847 HCN 1-0", ""},
         {cat{.qnfmt = "x", .upper = {"5", "1"}, .lower = {"4", "0", "", "", "", "1"}},
-         "86243.44 SiO 5,1,,,,-4,0,,,,1",
-         ""},  // no count in QNFMT: up to the last number of either state
-        {cat{.qnfmt = "1404", .upper = {"2", "1", "2", "A"}}, "86243.44 SiO 2,1,2,A-1,1,1,", ""},
+         "86243.44 SiO 5,1-4,0,1",
+         ""},  // no count in QNFMT: every number of either state, blank ones left out
+        {cat{.qnfmt = "1404", .upper = {"2", "1", "2", "A"}}, "86243.44 SiO 2,1,2,A-1,1,1", ""},
+        {cat{.qnfmt = "1306", .upper = {"2", "1", "2", "3"}, .lower = {"1", "1", "1", "0"}},
+         "86243.44 SiO 2,1,2,3-1,1,1,0", ""},
+        {cat{.qnfmt = "1307"}, "86243.44 SiO 2,1,2-1,1,1", ""},  // 7 is no count: past the state
+        {cat{.qnfmt = "1400", .upper = {}, .lower = {}}, "86243.44 SiO", ""},
         {cat{.qnfmt = "1202", .upper = {"2", "1", "9"}, .lower = {"1", "1", "9"}},
-         "86243.44 SiO 2,1-1,1", ""},  // QNFMT says two numbers a state
+         "86243.44 SiO 2,1-1,1", ""},                              // QNFMT says two numbers a state
+        {cat{.tag = "-27501"}, "86243.44 27501 2,1,2-1,1,1", ""},  // a lab tag's digits alone
+        {cat{.tag = "43503"}, "86243.44 H2CCO-13C-v=12 2,1,2-1,1,1", ""},
+        {cat{.freq = "86243.428501"}, "86243.429 SiO 2,1,2-1,1,1", ""},  // above the tie
         {cat{.freq = "96008.1234", .err = "123.4567", .lgint = "-10.1234"},
          "96008.123 SiO 2,1,2-1,1,1", ""},      // fields full to their width
         {cat{.freq = "97981.0050"}, "", ""},    // above the band: skipped
@@ -123,6 +130,7 @@ TEST(setupfind_lists, reads_a_catalogue_by_column)
         {cat{.freq = "0.0000"}, "",
          ": \"0.0000\": FREQ (columns 1-13) is not a positive frequency"},
         {cat{.err = "0.01x"}, "", ": \"0.01x\": ERR (columns 14-21) is not a number"},
+        {cat{.err = "x.010000"}, "", ": \"x.010000\": ERR (columns 14-21) is not a number"},
         {cat{.lgint = "-3.5.0"}, "", ": \"-3.5.0\": LGINT (columns 22-29) is not a number"},
         {cat{.tag = "445O1"}, "", ": \"445O1\": TAG (columns 45-51) is not an integer"},
     };
@@ -163,6 +171,54 @@ TEST(setupfind_lists, reads_a_catalogue_by_column)
     EXPECT_EQ(r.status, 2);
 }
 
+// The first line that is not blank or a comment decides a list's form, whatever its length: a
+// catalogue record, whole or cut, has a number in LGINT's columns and an integer in TAG's, or
+// before TAG numbers in FREQ's and ERR's; a line of the list form starts with its frequency,
+// and its name does not put numbers in exactly those columns. A second line, a whole record,
+// shows the form taken.
+TEST(setupfind_lists, tells_a_catalogue_from_a_list_by_its_first_line)
+{
+    const std::string record = cat{}.text();
+    const struct {
+        std::string first;
+        bool catalogue;
+        std::string diagnostic;  // for the first line, after "FILE:1: "
+    } cases[] = {
+        {record, true, ""},
+        {record.substr(0, 55), true, ""},  // to the end of QNFMT, the shortest whole record
+        {record.substr(0, 54), true, "a catalogue line shorter than 55 columns"},
+        {record.substr(0, 51), true, "a catalogue line shorter than 55 columns"},  // to TAG's end
+        {record.substr(0, 47), true, "a catalogue line shorter than 55 columns"},
+        {record.substr(0, 46), true, "a catalogue line shorter than 55 columns"},  // TAG blank
+        {record.substr(0, 29), true, "a catalogue line shorter than 55 columns"},  // to LGINT
+        {cat{.freq = "8624x.4400"}.text(), true,
+         "FREQ (columns 1-13) is not a number with a decimal point"},
+        {"86243.44 SiO v=1 2-1", false, ""},
+        {"86243.44", false, ""},
+        {"   86243.0000  0.0100 -3.5000 SiO v=0 J=2-1, from the survey's table", false, ""},
+        {"   86243.0000  0.0100 SiO v=0 J=2-1", false, ""},
+        {"86243.44 SiO v=0 J=2-1 as 0.0100 -3.500", false, ""},  // FREQ's columns hold the name
+        // A record cut before LGINT's digits is a frequency and a name.
+        {record.substr(0, 21), false, ""},
+    };
+    const folder dir;
+    const std::string second = cat{.freq = "88631.8470"}.text();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const std::string path = dir.file("first.txt", "# a list\n" + c.first + "\n" + second);
+        const run_result r =
+            run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--tsv", "--lines=" + path});
+        const bool named = r.out.find("\t88631.847\t44501 2,1,2-1,1,1\n") != std::string::npos;
+        EXPECT_EQ(named, c.catalogue) << r.out;
+        const std::string end = ": " + c.diagnostic + "\n";
+        if (c.diagnostic.empty())
+            EXPECT_EQ(r.err, "");
+        else
+            EXPECT_TRUE(r.err.starts_with("setupfind: " + path + ":2: ") && r.err.ends_with(end))
+                << r.err;
+    }
+}
+
 // A catalogue of the default line at each of these frequencies, one a line.
 std::string catalogue_at(const std::vector<std::string>& freqs)
 {
@@ -190,6 +246,8 @@ TEST(setupfind_lists, looks_up_the_lines_the_shift_can_bring_into_the_band)
         {{"-v", "300"}, "79750.0000", nullptr},
         {{"--redshift=0.1"}, "104500.0000", "95000\to3mm_"},
         {{"--redshift=0.1"}, "86243.4400", nullptr},
+        // 10^9 MHz is past what the arithmetic holds, and so is the shift that could bring it in.
+        {{"--redshift=11000"}, "1000000000.0", "FREQ (columns 1-13) out of range"},
         // Over the semester the observer's motion moves the line by some 14 MHz at 80 GHz:
         // these reach the band at one end of the window only, and no setup holds them all
         // through it; a little further out they never reach it.
