@@ -161,7 +161,8 @@ void check_catalogue_line(const expected_line& e)
     if (n > catalogue_name_max)
         finding(e.number, "a name longer than promised");
     std::size_t species_len = 0;
-    if (add_species(line.data(), line.size()) == species_status::ok &&
+    std::uintmax_t first = 0;
+    if (add_species(line.data(), line.size(), e.number, first) == species_status::ok &&
         (species_name(static_cast<std::int32_t>(
                           std::labs(std::strtol(columns(line, 1, 6).c_str(), nullptr, 10))),
                       species_len) == nullptr ||

@@ -125,9 +125,14 @@ void read_species(const char* path)
         const char* end = l.text + l.len;
         if (skip_blanks(l.text, end) == end)
             continue;
-        const species_status s = add_species(l.text, l.len);
+        std::uintmax_t first = 0;
+        const species_status s = add_species(l.text, l.len, number, first);
+        char why[64];
+        if (s == species_status::twice)
+            std::snprintf(why, sizeof why, "TAG (columns 1-6) is already on line %ju", first);
         if (s != species_status::ok)
-            bad_input(input_place{number, l.text, l.len, nullptr, 0, shown}, species_fault_text(s));
+            bad_input(input_place{number, l.text, l.len, nullptr, 0, shown},
+                      s == species_status::twice ? why : species_fault_text(s));
     }
     close(fd);
 }

@@ -386,7 +386,8 @@ TEST(setupfind_lists, keeps_the_lines_that_reach_min_lgint)
     }
 }
 
-// A species directory's bad lines are named, and its good ones still name the lines.
+// A species directory's bad lines are named, a tag given twice by where it stands first, and
+// its good lines still name the lines; it holds 16384 species.
 TEST(setupfind_lists, names_the_bad_lines_of_a_species_directory)
 {
     const folder dir;
@@ -398,9 +399,30 @@ TEST(setupfind_lists, names_the_bad_lines_of_a_species_directory)
     EXPECT_EQ(r.err, "setupfind: " + directory +
                          ":1: \"abc\": TAG (columns 1-6) is not an integer\n"
                          "setupfind: " +
-                         directory + ":3: \" 44501     \": no NAME in columns 8-21\n");
+                         directory +
+                         ":3: \" 44501     \": no NAME in columns 8-21\n"
+                         "setupfind: " +
+                         directory +
+                         ":5: \" 44501 SiO-2\": TAG (columns 1-6) is already on line 4\n");
     EXPECT_NE(r.out.find("\t86243.44\tSiO 2,1,2-1,1,1\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.status, 2);
+
+    std::string most;
+    for (int tag = 1; tag < 16384; ++tag) {
+        const std::string digits = std::to_string(tag);
+        most += std::string(6 - digits.size(), ' ') + digits + " X\n";
+    }
+    most += " 44501 SiO\n";
+    const run_result full =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                    {"--tsv", "--species=" + dir.file("most.txt", most), "--lines=" + catalogue});
+    EXPECT_EQ(full.err, "");
+    EXPECT_NE(full.out.find("\tSiO 2,1,2-1,1,1\n"), std::string::npos) << full.out;
+    const std::string over = dir.file("over.txt", most + " 44502 CS\n");
+    const run_result too_many = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                            {"--tsv", "--species=" + over, "--lines=" + catalogue});
+    EXPECT_EQ(too_many.err,
+              "setupfind: " + over + ":16385: \" 44502 CS\": more than 16384 species\n");
 }
 
 // Files of --lines are answered in order, then the operands; a line of a file is named by the
