@@ -306,7 +306,7 @@ TEST(setupfind, exits_like_grep)
         {{"-v", "299792.457999999", "100000000000"}, "", 2},  // might come into the band
         {{"-v", "299747.489", "100000000000"}, "", 2},        // to 150000 MHz: past what is checked
         {{"--source=0,0", "--at=2027-01-01", "--redshift=10", "100000000000"}, "", 1},
-        {{"--source=0,0", "--at=2027-01-01", "--redshift=1e5", "100000000000"}, "", 2},
+        {{"--source=0,0", "--at=2027-01-01", "--redshift=100000", "100000000000"}, "", 2},
         {{"-v", "1km/s", "86243"}, "", 2},
     };
     for (const status_case& c : cases) {
