@@ -386,6 +386,41 @@ TEST(setupfind_lists, keeps_the_lines_that_reach_min_lgint)
     }
 }
 
+// --min-lgint and --species act on catalogue lines: in a run that reads none, each is named
+// after the answers, with status 2.
+TEST(setupfind_lists, says_that_catalogue_options_found_no_catalogue)
+{
+    const folder dir;
+    const std::string directory = dir.file("species.txt", species);
+    const std::string list = dir.file("list.txt", "86243 SiO\n");
+    const std::string outside = dir.file("outside.cat", catalogue_at({"97981.0050"}));
+    const std::string lgint = "setupfind: option '--min-lgint' acts on catalogue lines, and no "
+                              "list read was a catalogue\n";
+    const std::string named = "setupfind: option '--species' names catalogue lines, and no list "
+                              "read was a catalogue\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string input;  // standard input
+        std::string err;
+    } cases[] = {
+        {{"--min-lgint=-5", "86243"}, "", lgint},
+        {{"--species=" + directory, "86243"}, "", named},
+        {{"--species=" + directory, "--min-lgint=-5", "--lines=" + list}, "", lgint + named},
+        {{"--min-lgint=-5"}, "86243 SiO\n", lgint},
+        {{"--min-lgint=-5", "--species=" + directory, "--lines=" + outside}, "", ""},
+        {{"--species=" + directory, "--lines=" + list}, cat{}.text(), named},  // stdin unread
+        {{"--species=" + directory, "--lines=" + list, "-"}, cat{}.text(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const run_result r = run_program(SETUPFIND_PATH, c.input, stdout_to::capture, c.args);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, c.err.empty() ? 0 : 2);
+        EXPECT_EQ(r.out.find("o3mm_ff") != std::string::npos, c.args.back() != "--lines=" + outside)
+            << r.out;
+    }
+}
+
 // A species directory's bad lines are named, a tag given twice by where it stands first, and
 // its good lines still name the lines; it holds 16384 species.
 TEST(setupfind_lists, names_the_bad_lines_of_a_species_directory)
