@@ -217,6 +217,22 @@ TEST(setup_file, reads_its_entries_back_into_the_same_rows)
     }
 }
 
+// With a list of sources, a comment names a line's source after its name, and an unnamed
+// line's source alone.
+TEST(setup_file, labels_each_line_held_with_its_source)
+{
+    const temp_file sources("A 0 0 0\n");
+    const run_result r = setupfind(
+        "86243 SiO\n", {"--entries", "--frame=topo", "--sources=" + sources.path(), "86243", "-"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("  !  First IF = 13412. to 13924.\n"
+                         "  !  (A): rest 86243 MHz, sky 86243 MHz, margin 231 MHz\n"
+                         "  !  SiO (A): rest 86243 MHz, sky 86243 MHz, margin 231 MHz\n"
+                         " /\n"),
+              std::string::npos)
+        << r.out;
+}
+
 // A plan of two sources over a window, for catalogue lines piped in: names that hold a
 // comment's '!' or a quote's '\'' stay in the comments, and the file reads back.
 TEST(setup_file, reads_back_a_plan_of_sources_for_a_piped_catalogue)

@@ -277,20 +277,27 @@ TEST(setupfind_lists, looks_up_the_lines_the_shift_can_bring_into_the_band)
 
 // A catalogue line that one source's velocity brings into the band is looked up for it; the
 // source that keeps it outside passes it over in silence, as a line outside for every source
-// is, while a typed line is a miss for that source.
+// is, while a typed line is a miss for that source. Either source may be the one.
 TEST(setupfind_lists, passes_over_a_source_that_keeps_a_catalogue_line_outside)
 {
     const folder dir;
-    const std::string sources = dir.file("two.sources", "near 0 0 0\nreceding 0 0 200\n");
-    const std::string catalogue = dir.file("edge.cat", catalogue_at({"79750.0000"}));
+    const std::string sources = dir.file("two.sources", "near 0 0 0\nreceding 0 0 1000\n");
+    // 79750 MHz stays in the band for the near source alone, 96250 MHz comes into it for the
+    // receding one alone.
+    const std::string catalogue = dir.file("edge.cat", catalogue_at({"79750.0000", "96250.0000"}));
     const std::vector<std::string> run = {"--tsv", "--frame=topo", "--sources=" + sources};
     std::vector<std::string> listed = run;
     listed.push_back("--lines=" + catalogue);
     const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, listed);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find("\tnear\n"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("receding"), std::string::npos) << r.out;
+    std::istringstream rows(r.out);
+    std::string row;
+    std::getline(rows, row);
+    std::string seen;
+    for (; std::getline(rows, row);)
+        seen += row.substr(0, 5) + " " + row.substr(row.rfind('\t') + 1) + "|";
+    EXPECT_EQ(seen, "79750 near|95928 receding|95928 receding|") << r.out;
     std::vector<std::string> typed = run;
     typed.push_back("79750");
     const run_result t = run_program(SETUPFIND_PATH, "", stdout_to::capture, typed);
@@ -499,9 +506,13 @@ TEST(setupfind_lists, ends_the_run_for_a_file_it_cannot_read)
     const run_result species =
         run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--species=" + missing, "86243"});
     EXPECT_EQ(species.err, "setupfind: " + missing + ": No such file or directory\n");
-    const run_result folder_read =
-        run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--tsv", "--lines=" + here});
+    // The rows of the lists before are written first.
+    const std::string good = dir.file("good.txt", "86243 SiO\n");
+    const run_result folder_read = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                               {"--tsv", "--lines=" + good, "--lines=" + here});
     EXPECT_EQ(folder_read.err, "setupfind: " + here + ": read error: Is a directory\n");
+    EXPECT_EQ(std::count(folder_read.out.begin(), folder_read.out.end(), '\n'), 3)
+        << folder_read.out;
     EXPECT_EQ(folder_read.status, 2);
 }
 
