@@ -197,7 +197,12 @@ TEST(setupfind_lists, tells_a_catalogue_from_a_list_by_its_first_line)
         {"86243.44", false, ""},
         {"   86243.0000  0.0100 -3.5000 SiO v=0 J=2-1, from the survey's table", false, ""},
         {"   86243.0000  0.0100 SiO v=0 J=2-1", false, ""},
-        {"86243.44 SiO v=0 J=2-1 as 0.0100 -3.500", false, ""},  // FREQ's columns hold the name
+        {"86243.44 SiO   0.0100 -3.5000", false, ""},  // FREQ's columns hold the name
+        {"86243.44     SiO v=1 -3.5000", false, ""},   // and ERR's
+        {std::string("   86243.0000  0.0100 -3.5000 SiO v=0 J=2-1, from the survey's table", 48),
+         false, ""},  // TAG's columns hold text
+        {"   86243.0000  0.0100 -3.5000 SiO v=0 J=2-1" + std::string(9, ' ') + "from the table",
+         false, ""},  // TAG's columns blank
         // A record cut before LGINT's digits is a frequency and a name.
         {record.substr(0, 21), false, ""},
     };
