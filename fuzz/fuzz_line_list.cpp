@@ -115,6 +115,34 @@ bool reference_lgint(const std::string& text, long long& v)
     return true;
 }
 
+// Whether text is a number: an optional sign where allowed, then digits with at most one
+// point, which may be required or not allowed, and at least one digit.
+enum class point { none, optional, required };
+bool reference_number(const std::string& text, bool sign, point rule)
+{
+    std::string t = text;
+    if (sign && !t.empty() && (t[0] == '-' || t[0] == '+'))
+        t.erase(0, 1);
+    const auto points = std::count(t.begin(), t.end(), '.');
+    const auto digits =
+        std::count_if(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return digits > 0 && digits + points == static_cast<std::ptrdiff_t>(t.size()) &&
+           points <= (rule == point::none ? 0 : 1) && (rule != point::required || points == 1);
+}
+
+// The rule for a list's first line: a catalogue record has a number in LGINT's columns and an
+// integer in TAG's, or before TAG's digits numbers in FREQ's and ERR's.
+bool reference_is_catalogue(const std::string& line)
+{
+    if (!reference_number(columns(line, 22, 29), true, point::optional))
+        return false;
+    const std::string tag = columns(line, 45, 51);
+    if (!tag.empty() || line.size() >= 51)
+        return reference_number(tag, true, point::none);
+    return reference_number(columns(line, 1, 13), false, point::required) &&
+           reference_number(columns(line, 14, 21), true, point::optional);
+}
+
 void check_catalogue_line(const expected_line& e)
 {
     const std::string& line = e.kept;
@@ -161,7 +189,8 @@ void check_catalogue_line(const expected_line& e)
     if (n > catalogue_name_max)
         finding(e.number, "a name longer than promised");
     std::size_t species_len = 0;
-    if (add_species(line.data(), line.size()) == species_status::ok &&
+    std::uintmax_t first = 0;
+    if (add_species(line.data(), line.size(), e.number, first) == species_status::ok &&
         (species_name(static_cast<std::int32_t>(
                           std::labs(std::strtol(columns(line, 1, 6).c_str(), nullptr, 10))),
                       species_len) == nullptr ||
@@ -190,8 +219,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (l.number != e.number || std::string(l.text, l.len) != e.kept || l.cut != e.cut ||
             l.stray_cr != e.stray_cr)
             finding(e.number, "the line handed over differs");
-        if (list.form() == list_form::catalogue && i == 1 && l.len < catalogue_min_columns)
-            finding(e.number, "a short first line taken for a catalogue");
+        if (i == 1 && (list.form() == list_form::catalogue) != reference_is_catalogue(e.kept))
+            finding(e.number, "a first line taken for the wrong form");
         if (list.form() == list_form::catalogue)
             check_catalogue_line(e);
     }

@@ -61,7 +61,7 @@ verdict check_lines(const setup_check& from, const std::vector<std::string>& lin
 struct world {
     setup_table table;
     setup_check start;            // before the first line
-    setup_check after_catalogue;  // after the catalogue's own entries, all taken
+    setup_check after_catalogue;  // after the catalogue's own entries, all taken and forgotten
 };
 
 const world& the_world()
@@ -91,6 +91,10 @@ const world& the_world()
         }
         if (c.nchosen != made->table.n || c.open)
             finding("the catalogue's own entries are not all taken", "");
+        // A setup may stand in a file once: the file's own entries after these are not
+        // refused as given twice.
+        for (int s = 0; s < made->table.n; ++s)
+            c.chosen[s] = false;
         return made;
     }();
     return *w;

@@ -33,7 +33,8 @@ struct catalogue_count {
     std::uintmax_t weak = 0;
     std::uintmax_t outside = 0;
 };
-catalogue_count skipped;  // counted as they are answered
+catalogue_count skipped;      // counted as they are answered
+bool catalogue_read = false;  // a list in the catalogue form had a line
 
 // Files are read through one block; standard input has its own, since
 // it is read at most once.
@@ -125,9 +126,14 @@ void read_species(const char* path)
         const char* end = l.text + l.len;
         if (skip_blanks(l.text, end) == end)
             continue;
-        const species_status s = add_species(l.text, l.len);
+        std::uintmax_t first = 0;
+        const species_status s = add_species(l.text, l.len, number, first);
+        char why[64];
+        if (s == species_status::twice)
+            std::snprintf(why, sizeof why, "TAG (columns 1-6) is already on line %ju", first);
         if (s != species_status::ok)
-            bad_input(input_place{number, l.text, l.len, nullptr, 0, shown}, species_fault_text(s));
+            bad_input(input_place{number, l.text, l.len, nullptr, 0, shown},
+                      s == species_status::twice ? why : species_fault_text(s));
     }
     close(fd);
 }
@@ -142,6 +148,7 @@ void answer_catalogue_line(const list_source& from, const list_line& l)
     input_place where{l.number, l.text, l.len, nullptr, 0, from.shown};
     catalogue_line c{};
     catalogue_fault fault = catalogue_fault::none;
+    catalogue_read = true;
     const verdict v = judge(l, c, fault);
     count(skipped, v);
     if (v == verdict::garbled) {
@@ -223,6 +230,11 @@ void answer_line_files()
 
 void end_line_lists()
 {
+    // The options that act on catalogue lines alone are not passed over in silence.
+    if (!catalogue_read && run->has_min_lgint)
+        bad_run("option '--min-lgint' acts on catalogue lines, and no list read was a catalogue");
+    if (!catalogue_read && run->species_file != nullptr)
+        bad_run("option '--species' names catalogue lines, and no list read was a catalogue");
     if (!text_mode || skipped.lines == 0)
         return;
     char counted[256];

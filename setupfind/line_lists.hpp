@@ -18,5 +18,6 @@ void answer_standard_input();
 void answer_line_files();
 
 // In text mode, a last comment on the catalogue lines skipped, if a list had any. Each list is
-// read once, as it is answered, so the count comes after the table.
+// read once, as it is answered, so the count comes after the table. If no list was a
+// catalogue, says that --min-lgint and --species acted on nothing, with status 2.
 void end_line_lists();

@@ -33,7 +33,9 @@ const char usage[] =
     "or a line catalogue in its 80-column form.\n"
     "\n"
     "A FREQUENCY is digits with an optional decimal point and an optional unit, MHz (the\n"
-    "default) or GHz: 86243, 86243.44, 86.24344GHz, \"86243.44 MHz\".\n"
+    "default) or GHz: 86243, 86243.44, 86.24344GHz, \"86243.44 MHz\". Every number an\n"
+    "option takes is a decimal too, with a sign where one makes sense, and none takes\n"
+    "an exponent: --velocity=-26.5, --redshift=0.0023, not 1e5 or 2.3e-3.\n"
     "\n"
     "  -m, --margin=MHZ       only setups that hold the frequency at least MHZ inside\n"
     "                         both edges\n"
@@ -205,6 +207,11 @@ void check_companions(settings& s)
         s.velocity_frame = !placed ? frame::topo : s.has_redshift ? frame::bary : frame::lsrk;
     if (s.velocity_frame != frame::topo && sources && !s.has_at) {
         std::snprintf(message, sizeof message, "the frame %s needs '--at'",
+                      frame_name(s.velocity_frame));
+        bad_usage(message);
+    }
+    if (s.velocity_frame != frame::topo && placed && !s.has_at) {
+        std::snprintf(message, sizeof message, "option '--source' needs '--at' in the frame %s",
                       frame_name(s.velocity_frame));
         bad_usage(message);
     }

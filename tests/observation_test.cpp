@@ -286,13 +286,14 @@ TEST(observation, redshift)
         {"0", nullptr, 0},
         {"+2", nullptr, 2},
         {"-0.999999", nullptr, -0.999999},
-        {"1e3", nullptr, 1000},
-        {"1.5E-2", nullptr, 0.015},
+        {"1000.", nullptr, 1000},
+        {"0.015", nullptr, 0.015},
         {".5", nullptr, 0.5},
         {"-1", "redshift must be above -1", 0},
-        {"-1.0e0", "redshift must be above -1", 0},
+        {"-1.000", "redshift must be above -1", 0},
         {"-2", "redshift must be above -1", 0},
-        {"1e999", "redshift too large", 0},
+        {"1e3", "not a redshift", 0},  // no exponent, as in every number of the command line
+        {"1.5E-2", "not a redshift", 0},
         {"1e", "not a redshift", 0},
         {"inf", "not a redshift", 0},
         {"nan", "not a redshift", 0},
@@ -302,8 +303,10 @@ TEST(observation, redshift)
          "0.5",
          "write the minus sign as '-'", 0},
     };
+    double z = -5;
+    EXPECT_STREQ(read_redshift(std::string(400, '9').c_str(), z), "redshift too large");
     for (const auto& c : cases) {
-        double z = -5;
+        z = -5;
         EXPECT_STREQ(read_redshift(c.text, z), c.why) << c.text;
         if (c.why == nullptr) {
             EXPECT_EQ(z, c.z) << c.text;

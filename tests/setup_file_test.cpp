@@ -217,6 +217,22 @@ TEST(setup_file, reads_its_entries_back_into_the_same_rows)
     }
 }
 
+// With a list of sources, a comment names a line's source after its name, and an unnamed
+// line's source alone.
+TEST(setup_file, labels_each_line_held_with_its_source)
+{
+    const temp_file sources("A 0 0 0\n");
+    const run_result r = setupfind(
+        "86243 SiO\n", {"--entries", "--frame=topo", "--sources=" + sources.path(), "86243", "-"});
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("  !  First IF = 13412. to 13924.\n"
+                         "  !  (A): rest 86243 MHz, sky 86243 MHz, margin 231 MHz\n"
+                         "  !  SiO (A): rest 86243 MHz, sky 86243 MHz, margin 231 MHz\n"
+                         " /\n"),
+              std::string::npos)
+        << r.out;
+}
+
 // A plan of two sources over a window, for catalogue lines piped in: names that hold a
 // comment's '!' or a quote's '\'' stay in the comments, and the file reads back.
 TEST(setup_file, reads_back_a_plan_of_sources_for_a_piped_catalogue)
@@ -296,8 +312,13 @@ TEST(setup_file, takes_an_entry_written_otherwise_with_the_same_values)
          "  !  rf1 = 1\r\n"
          "syn(1) = 12.6 fe = '3mm', '3mm' rf2 = 80224., 80224.\r\n"
          "ifname = B, D rf1 = 79712., 79712. Priority = 0 Station = ORVA /\r\n"},
-        {"the entry twice, a comment longer than a line is kept",
-         be + be + "  !  " + std::string(5000, 'x') + "\n"},
+        {"numbers in every form of one value",
+         "Name = o3mm_be Station = ORVA Priority = 0e0\n"
+         "rf1 = 7.9712e4, 79712.0E+00 ifname = B, D\n"
+         "rf2 = 8.0224D4, 802240d-1 fe = '3mm', '3mm' syn(1) = 126e-1\n"
+         "pol = RCP, LCP lo1 = .792e5, 79200 syn(3) = 0.000111E+05\n"
+         " /\n"},
+        {"a comment longer than a line is kept", be + "  !  " + std::string(5000, 'x') + "\n"},
         {"blanks past the bytes of a line that are kept, which are not content",
          "Name = o3mm_be  Station = ORVA   Priority = 0" + std::string(5000, ' ') + "\n" +
              be.substr(be.find('\n') + 1) + std::string(5000, '\t') + "\n"},
@@ -328,13 +349,23 @@ TEST(setup_file, refuses_a_file_unlike_the_catalogue_before_answering)
         const char* message;  // after "FILE:"
     } cases[] = {
         {replaced(be, "79712., 79712.", "79712., 79713."),
-         "2: o3mm_be: \"rf1\" is \"79712., 79713.\", not the catalogue's \"79712., 79712.\""},
+         "2: o3mm_be: \"rf1\" value 2 is \"79713.\", not the catalogue's \"79712.\""},
         {replaced(be, "79712., 79712.", "79712., -79712."),
-         "2: o3mm_be: \"rf1\" is \"79712., -79712.\", not the catalogue's \"79712., 79712.\""},
+         "2: o3mm_be: \"rf1\" value 2 is \"-79712.\", not the catalogue's \"79712.\""},
+        {replaced(be, "79712., 79712.", "79712.0, 7.9712e3"),
+         "2: o3mm_be: \"rf1\" value 2 is \"7.9712e3\", not the catalogue's \"79712.\""},
+        {replaced(be, "79712., 79712.", "797120e-1, 7.9712"),
+         "2: o3mm_be: \"rf1\" value 2 is \"7.9712\", not the catalogue's \"79712.\""},
+        {replaced(be, "79712., 79712.", "79712e, 79712."),
+         "2: o3mm_be: \"rf1\" value 1 is \"79712e\", not the catalogue's \"79712.\""},
+        {replaced(be, "79712., 79712.", "79712.e1234567890, 79712."),
+         "2: o3mm_be: \"rf1\" value 1 is \"79712.e1234567890\", not the catalogue's \"79712.\""},
+        {replaced(be, "Priority = 0", "Priority = 0.1e1"),
+         "1: o3mm_be: \"Priority\" is \"0.1e1\", not the catalogue's \"0\""},
         {replaced(be, "syn(3) = 11.1", "syn(3) = 11.10001"),
          "4: o3mm_be: \"syn(3)\" is \"11.10001\", not the catalogue's \"11.1\""},
         {replaced(be, "'3mm', '3mm'", "'3mm', '3MM'"),
-         "3: o3mm_be: \"fe\" is \"'3mm', '3MM'\", not the catalogue's \"'3mm', '3mm'\""},
+         "3: o3mm_be: \"fe\" value 2 is \"'3MM'\", not the catalogue's \"'3mm'\""},
         {replaced(be, "B,    D", "B"),
          "2: o3mm_be: \"ifname\" is \"B\", not the catalogue's \"B,    D\""},
         {replaced(be, "B,    D", "B, D, D"),
@@ -342,6 +373,8 @@ TEST(setup_file, refuses_a_file_unlike_the_catalogue_before_answering)
         {replaced(be, "Priority = 0", "Priority = 0x"),
          "1: o3mm_be: \"Priority\" is \"0x\", not the catalogue's \"0\""},
         {bg + replaced(be, "o3mm_be", "o3mm_zz"), "7: unknown setup \"o3mm_zz\""},
+        {be + bg + be, "13: setup \"o3mm_be\" is already on line 1"},
+        {be + be, "7: setup \"o3mm_be\" is already on line 1"},
         {replaced(be, "o3mm_be", "o3mm_aa"), "1: unknown setup \"o3mm_aa\""},  // out of band
         {replaced(be, "o3mm_be", "o3mm_be, o3mm_bg"), "1: unknown setup \"o3mm_be, o3mm_bg\""},
         {replaced(be, "Station", "station"), "1: o3mm_be: unknown keyword \"station\""},
@@ -379,16 +412,16 @@ TEST(setup_file, refuses_a_file_unlike_the_catalogue_before_answering)
 TEST(setup_file, names_every_bad_line_and_a_file_it_cannot_read)
 {
     const std::string be = entry_of("o3mm_be").text;
-    std::string two = be + be;
+    std::string two = be + entry_of("o3mm_bf").text;
     two.replace(two.find("12.6"), 4, "12.7");
     two.replace(two.rfind("Station"), 7, "Stat");
-    const temp_file f("Name = o3mm_be  Name = o3mm_bf\n /\n" + two);
+    const temp_file f("Name = o3mm_bg  Name = o3mm_bh\n /\n" + two);
     const run_result r = setupfind("", {"--setups=" + f.path(), "86243"});
     const std::string file = "setupfind: " + f.path() + ":";
-    EXPECT_EQ(r.err, file + "1: o3mm_be: the entry begun on line 1 has no ' /' before this one\n" +
+    EXPECT_EQ(r.err, file + "1: o3mm_bg: the entry begun on line 1 has no ' /' before this one\n" +
                          file +
                          "5: o3mm_be: \"syn(1)\" is \"12.7\", not the catalogue's \"12.6\"\n" +
-                         file + "9: o3mm_be: unknown keyword \"Stat\"\n");
+                         file + "9: o3mm_bf: unknown keyword \"Stat\"\n");
     EXPECT_EQ(r.status, 2);
     const run_result missing = setupfind("", {"--setups=/nonexistent/setups", "86243"});
     EXPECT_EQ(missing.err, "setupfind: /nonexistent/setups: No such file or directory\n");

@@ -226,8 +226,9 @@ TEST(setupfind_frames, adds_the_earths_rotation_with_the_sign_of_rising_and_sett
     }
 }
 
-// Each rule of the observation options just inside and just outside its limit: a bad one
-// gives status 2, one line naming the option and quoting what was typed, and no output.
+// Each rule of the observation options just inside and just outside its limit, and the form of
+// every decimal option's number: a bad one gives status 2, one line naming the option and
+// quoting what was typed, and no output.
 TEST(setupfind_frames, refuses_bad_observation_arguments)
 {
     const struct {
@@ -272,6 +273,22 @@ TEST(setupfind_frames, refuses_bad_observation_arguments)
         {"--frame=lsr", "not a frame: lsrk, lsrd, bary, geo or topo"},
         {"--redshift=-0.5", nullptr},
         {"--redshift=-1", "redshift must be above -1"},
+        // Every decimal number of the command line is digits with an optional point, and a
+        // sign where one makes sense: none takes an exponent.
+        {"--margin=100.", nullptr},
+        {"--margin=1e2", "not a frequency"},
+        {"--velocity=-.5", nullptr},
+        {"--velocity=1e5", "not a number of km/s"},
+        {"--velocity=-1.5E1", "not a number of km/s"},
+        {"--redshift=0.001", nullptr},
+        {"--redshift=1e-3", "not a redshift"},
+        {"--redshift=1E2", "not a redshift"},
+        {"--source=83.8,-5.4", nullptr},
+        {"--source=8.38e1,-5.4", "not a right ascension"},
+        {"--source=83.8,-5.4e0", "not a declination"},
+        {"--site=-3.4,37.07,2850.", nullptr},
+        {"--site=-3.4e0,37.07,2850", "not a longitude"},
+        {"--site=-3.4,37.07,2.85e3", "not a height"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arg);
@@ -305,9 +322,9 @@ TEST(setupfind_frames, asks_for_the_options_that_go_together)
         {{"--at=2027-01-01", "86243"}, "option '--at' needs '--source'"},
         {{"--at=2027-01-01/2027-07-01", "--plan", "86243"}, "option '--at' needs '--source'"},
         {{"--site=0,0,0", "86243"}, "option '--site' needs '--source'"},
-        {{"--source=0,0", "86243"}, "the frame lsrk needs both '--source' and '--at'"},
+        {{"--source=0,0", "86243"}, "option '--source' needs '--at' in the frame lsrk"},
         {{"--source=0,0", "--redshift=0", "86243"},
-         "the frame bary needs both '--source' and '--at'"},
+         "option '--source' needs '--at' in the frame bary"},
         {{"--frame=geo", "86243"}, "the frame geo needs both '--source' and '--at'"},
         {{"--frame=topo", "86243"}, nullptr},
         {{"--source=0,0", "--frame=topo", "86243"}, nullptr},

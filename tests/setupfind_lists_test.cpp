@@ -73,7 +73,7 @@ struct cat {
 
 const char species[] = " 44501 SiO            1234 1.0000 2.0000\n"
                        " 27001 HCN              56 1.0000\n"
-                       " 27001 HCN-again         1\n";  // the first of a tag counts
+                       " 43503 H2CCO-13C-v=12    1\n";  // a name of 14 bytes, the most
 
 // The catalogue lines as setupfind must read them: each line, and the same line in the list
 // form as setupfind must answer it ("" for a line that is skipped or bad), or the
@@ -103,11 +103,18 @@ TEST(setupfind_lists, reads_a_catalogue_by_column)
         {cat{.freq = "88631.8470", .tag = "27001", .qnfmt = "101", .upper = {"1"}, .lower = {"0"}},
          "88631.847 HCN 1-0", ""},
         {cat{.qnfmt = "x", .upper = {"5", "1"}, .lower = {"4", "0", "", "", "", "1"}},
-         "86243.44 SiO 5,1,,,,-4,0,,,,1",
-         ""},  // no count in QNFMT: up to the last number of either state
-        {cat{.qnfmt = "1404", .upper = {"2", "1", "2", "A"}}, "86243.44 SiO 2,1,2,A-1,1,1,", ""},
+         "86243.44 SiO 5,1-4,0,1",
+         ""},  // no count in QNFMT: every number of either state, blank ones left out
+        {cat{.qnfmt = "1404", .upper = {"2", "1", "2", "A"}}, "86243.44 SiO 2,1,2,A-1,1,1", ""},
+        {cat{.qnfmt = "1306", .upper = {"2", "1", "2", "3"}, .lower = {"1", "1", "1", "0"}},
+         "86243.44 SiO 2,1,2,3-1,1,1,0", ""},
+        {cat{.qnfmt = "1307"}, "86243.44 SiO 2,1,2-1,1,1", ""},  // 7 is no count: past the state
+        {cat{.qnfmt = "1400", .upper = {}, .lower = {}}, "86243.44 SiO", ""},
         {cat{.qnfmt = "1202", .upper = {"2", "1", "9"}, .lower = {"1", "1", "9"}},
-         "86243.44 SiO 2,1-1,1", ""},  // QNFMT says two numbers a state
+         "86243.44 SiO 2,1-1,1", ""},                              // QNFMT says two numbers a state
+        {cat{.tag = "-27501"}, "86243.44 27501 2,1,2-1,1,1", ""},  // a lab tag's digits alone
+        {cat{.tag = "43503"}, "86243.44 H2CCO-13C-v=12 2,1,2-1,1,1", ""},
+        {cat{.freq = "86243.428501"}, "86243.429 SiO 2,1,2-1,1,1", ""},  // above the tie
         {cat{.freq = "96008.1234", .err = "123.4567", .lgint = "-10.1234"},
          "96008.123 SiO 2,1,2-1,1,1", ""},      // fields full to their width
         {cat{.freq = "97981.0050"}, "", ""},    // above the band: skipped
@@ -123,6 +130,7 @@ TEST(setupfind_lists, reads_a_catalogue_by_column)
         {cat{.freq = "0.0000"}, "",
          ": \"0.0000\": FREQ (columns 1-13) is not a positive frequency"},
         {cat{.err = "0.01x"}, "", ": \"0.01x\": ERR (columns 14-21) is not a number"},
+        {cat{.err = "x.010000"}, "", ": \"x.010000\": ERR (columns 14-21) is not a number"},
         {cat{.lgint = "-3.5.0"}, "", ": \"-3.5.0\": LGINT (columns 22-29) is not a number"},
         {cat{.tag = "445O1"}, "", ": \"445O1\": TAG (columns 45-51) is not an integer"},
     };
@@ -163,6 +171,59 @@ TEST(setupfind_lists, reads_a_catalogue_by_column)
     EXPECT_EQ(r.status, 2);
 }
 
+// The first line that is not blank or a comment decides a list's form, whatever its length: a
+// catalogue record, whole or cut, has a number in LGINT's columns and an integer in TAG's, or
+// before TAG numbers in FREQ's and ERR's; a line of the list form starts with its frequency,
+// and its name does not put numbers in exactly those columns. A second line, a whole record,
+// shows the form taken.
+TEST(setupfind_lists, tells_a_catalogue_from_a_list_by_its_first_line)
+{
+    const std::string record = cat{}.text();
+    const struct {
+        std::string first;
+        bool catalogue;
+        std::string diagnostic;  // for the first line, after "FILE:1: "
+    } cases[] = {
+        {record, true, ""},
+        {record.substr(0, 55), true, ""},  // to the end of QNFMT, the shortest whole record
+        {record.substr(0, 54), true, "a catalogue line shorter than 55 columns"},
+        {record.substr(0, 51), true, "a catalogue line shorter than 55 columns"},  // to TAG's end
+        {record.substr(0, 47), true, "a catalogue line shorter than 55 columns"},
+        {record.substr(0, 46), true, "a catalogue line shorter than 55 columns"},  // TAG blank
+        {record.substr(0, 29), true, "a catalogue line shorter than 55 columns"},  // to LGINT
+        {cat{.freq = "8624x.4400"}.text(), true,
+         "FREQ (columns 1-13) is not a number with a decimal point"},
+        {"86243.44 SiO v=1 2-1", false, ""},
+        {"86243.44", false, ""},
+        {"   86243.0000  0.0100 -3.5000 SiO v=0 J=2-1, from the survey's table", false, ""},
+        {"   86243.0000  0.0100 SiO v=0 J=2-1", false, ""},
+        {"86243.44 SiO   0.0100 -3.5000", false, ""},  // FREQ's columns hold the name
+        {"86243.44     SiO v=1 -3.5000", false, ""},   // and ERR's
+        {std::string("   86243.0000  0.0100 -3.5000 SiO v=0 J=2-1, from the survey's table", 48),
+         false, ""},  // TAG's columns hold text
+        {"   86243.0000  0.0100 -3.5000 SiO v=0 J=2-1" + std::string(9, ' ') + "from the table",
+         false, ""},  // TAG's columns blank
+        // A record cut before LGINT's digits is a frequency and a name.
+        {record.substr(0, 21), false, ""},
+    };
+    const folder dir;
+    const std::string second = cat{.freq = "88631.8470"}.text();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const std::string path = dir.file("first.txt", "# a list\n" + c.first + "\n" + second);
+        const run_result r =
+            run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--tsv", "--lines=" + path});
+        const bool named = r.out.find("\t88631.847\t44501 2,1,2-1,1,1\n") != std::string::npos;
+        EXPECT_EQ(named, c.catalogue) << r.out;
+        const std::string end = ": " + c.diagnostic + "\n";
+        if (c.diagnostic.empty())
+            EXPECT_EQ(r.err, "");
+        else
+            EXPECT_TRUE(r.err.starts_with("setupfind: " + path + ":2: ") && r.err.ends_with(end))
+                << r.err;
+    }
+}
+
 // A catalogue of the default line at each of these frequencies, one a line.
 std::string catalogue_at(const std::vector<std::string>& freqs)
 {
@@ -190,6 +251,8 @@ TEST(setupfind_lists, looks_up_the_lines_the_shift_can_bring_into_the_band)
         {{"-v", "300"}, "79750.0000", nullptr},
         {{"--redshift=0.1"}, "104500.0000", "95000\to3mm_"},
         {{"--redshift=0.1"}, "86243.4400", nullptr},
+        // 10^9 MHz is past what the arithmetic holds, and so is the shift that could bring it in.
+        {{"--redshift=11000"}, "1000000000.0", "FREQ (columns 1-13) out of range"},
         // Over the semester the observer's motion moves the line by some 14 MHz at 80 GHz:
         // these reach the band at one end of the window only, and no setup holds them all
         // through it; a little further out they never reach it.
@@ -219,20 +282,27 @@ TEST(setupfind_lists, looks_up_the_lines_the_shift_can_bring_into_the_band)
 
 // A catalogue line that one source's velocity brings into the band is looked up for it; the
 // source that keeps it outside passes it over in silence, as a line outside for every source
-// is, while a typed line is a miss for that source.
+// is, while a typed line is a miss for that source. Either source may be the one.
 TEST(setupfind_lists, passes_over_a_source_that_keeps_a_catalogue_line_outside)
 {
     const folder dir;
-    const std::string sources = dir.file("two.sources", "near 0 0 0\nreceding 0 0 200\n");
-    const std::string catalogue = dir.file("edge.cat", catalogue_at({"79750.0000"}));
+    const std::string sources = dir.file("two.sources", "near 0 0 0\nreceding 0 0 1000\n");
+    // 79750 MHz stays in the band for the near source alone, 96250 MHz comes into it for the
+    // receding one alone.
+    const std::string catalogue = dir.file("edge.cat", catalogue_at({"79750.0000", "96250.0000"}));
     const std::vector<std::string> run = {"--tsv", "--frame=topo", "--sources=" + sources};
     std::vector<std::string> listed = run;
     listed.push_back("--lines=" + catalogue);
     const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, listed);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_NE(r.out.find("\tnear\n"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("receding"), std::string::npos) << r.out;
+    std::istringstream rows(r.out);
+    std::string row;
+    std::getline(rows, row);
+    std::string seen;
+    for (; std::getline(rows, row);)
+        seen += row.substr(0, 5) + " " + row.substr(row.rfind('\t') + 1) + "|";
+    EXPECT_EQ(seen, "79750 near|95928 receding|95928 receding|") << r.out;
     std::vector<std::string> typed = run;
     typed.push_back("79750");
     const run_result t = run_program(SETUPFIND_PATH, "", stdout_to::capture, typed);
@@ -328,7 +398,43 @@ TEST(setupfind_lists, keeps_the_lines_that_reach_min_lgint)
     }
 }
 
-// A species directory's bad lines are named, and its good ones still name the lines.
+// --min-lgint and --species act on catalogue lines: in a run that reads none, each is named
+// after the answers, with status 2.
+TEST(setupfind_lists, says_that_catalogue_options_found_no_catalogue)
+{
+    const folder dir;
+    const std::string directory = dir.file("species.txt", species);
+    const std::string list = dir.file("list.txt", "86243 SiO\n");
+    const std::string outside = dir.file("outside.cat", catalogue_at({"97981.0050"}));
+    const std::string lgint = "setupfind: option '--min-lgint' acts on catalogue lines, and no "
+                              "list read was a catalogue\n";
+    const std::string named = "setupfind: option '--species' names catalogue lines, and no list "
+                              "read was a catalogue\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string input;  // standard input
+        std::string err;
+    } cases[] = {
+        {{"--min-lgint=-5", "86243"}, "", lgint},
+        {{"--species=" + directory, "86243"}, "", named},
+        {{"--species=" + directory, "--min-lgint=-5", "--lines=" + list}, "", lgint + named},
+        {{"--min-lgint=-5"}, "86243 SiO\n", lgint},
+        {{"--min-lgint=-5", "--species=" + directory, "--lines=" + outside}, "", ""},
+        {{"--species=" + directory, "--lines=" + list}, cat{}.text(), named},  // stdin unread
+        {{"--species=" + directory, "--lines=" + list, "-"}, cat{}.text(), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const run_result r = run_program(SETUPFIND_PATH, c.input, stdout_to::capture, c.args);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, c.err.empty() ? 0 : 2);
+        EXPECT_EQ(r.out.find("o3mm_ff") != std::string::npos, c.args.back() != "--lines=" + outside)
+            << r.out;
+    }
+}
+
+// A species directory's bad lines are named, a tag given twice by where it stands first, and
+// its good lines still name the lines; it holds 16384 species.
 TEST(setupfind_lists, names_the_bad_lines_of_a_species_directory)
 {
     const folder dir;
@@ -340,9 +446,30 @@ TEST(setupfind_lists, names_the_bad_lines_of_a_species_directory)
     EXPECT_EQ(r.err, "setupfind: " + directory +
                          ":1: \"abc\": TAG (columns 1-6) is not an integer\n"
                          "setupfind: " +
-                         directory + ":3: \" 44501     \": no NAME in columns 8-21\n");
+                         directory +
+                         ":3: \" 44501     \": no NAME in columns 8-21\n"
+                         "setupfind: " +
+                         directory +
+                         ":5: \" 44501 SiO-2\": TAG (columns 1-6) is already on line 4\n");
     EXPECT_NE(r.out.find("\t86243.44\tSiO 2,1,2-1,1,1\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.status, 2);
+
+    std::string most;
+    for (int tag = 1; tag < 16384; ++tag) {
+        const std::string digits = std::to_string(tag);
+        most += std::string(6 - digits.size(), ' ') + digits + " X\n";
+    }
+    most += " 44501 SiO\n";
+    const run_result full =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                    {"--tsv", "--species=" + dir.file("most.txt", most), "--lines=" + catalogue});
+    EXPECT_EQ(full.err, "");
+    EXPECT_NE(full.out.find("\tSiO 2,1,2-1,1,1\n"), std::string::npos) << full.out;
+    const std::string over = dir.file("over.txt", most + " 44502 CS\n");
+    const run_result too_many = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                            {"--tsv", "--species=" + over, "--lines=" + catalogue});
+    EXPECT_EQ(too_many.err,
+              "setupfind: " + over + ":16385: \" 44502 CS\": more than 16384 species\n");
 }
 
 // Files of --lines are answered in order, then the operands; a line of a file is named by the
@@ -384,9 +511,13 @@ TEST(setupfind_lists, ends_the_run_for_a_file_it_cannot_read)
     const run_result species =
         run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--species=" + missing, "86243"});
     EXPECT_EQ(species.err, "setupfind: " + missing + ": No such file or directory\n");
-    const run_result folder_read =
-        run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--tsv", "--lines=" + here});
+    // The rows of the lists before are written first.
+    const std::string good = dir.file("good.txt", "86243 SiO\n");
+    const run_result folder_read = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                               {"--tsv", "--lines=" + good, "--lines=" + here});
     EXPECT_EQ(folder_read.err, "setupfind: " + here + ": read error: Is a directory\n");
+    EXPECT_EQ(std::count(folder_read.out.begin(), folder_read.out.end(), '\n'), 3)
+        << folder_read.out;
     EXPECT_EQ(folder_read.status, 2);
 }
 

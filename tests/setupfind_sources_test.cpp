@@ -104,6 +104,30 @@ TEST(setupfind_sources, names_each_source_in_a_line_before_the_header_and_in_its
               "79700-96200 MHz");
 }
 
+// A '#' after a line's fields starts a comment. A source's RA and Dec are shown as typed up to
+// 64 bytes, and a longer text is cut there and ends in "...".
+TEST(setupfind_sources, takes_a_comment_after_the_fields_and_shows_the_place_to_64_bytes)
+{
+    const std::string longest = "05:35:14." + std::string(45, '0') + " -05:22:30";
+    ASSERT_EQ(longest.size(), 64U);
+    const std::string longer = "05:35:14." + std::string(46, '0') + " -05:22:30";
+    const temp_file sources("A 0 0 9 # Orion\nB 0,0 1\t#\nC " + longest + " 2\nD " + longer +
+                            " 3 #x y\n");
+    const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                     {"--sources=" + sources.path(), "--frame=topo", "86243"});
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> out = lines_of(r.out);
+    ASSERT_GE(out.size(), 4U);
+    EXPECT_EQ(out[0], "# topo, source A 0 0 at 9 km/s");
+    EXPECT_EQ(out[1], "# topo, source B 0 0 at 1 km/s");
+    EXPECT_EQ(out[2], "# topo, source C " + longest + " at 2 km/s");
+    EXPECT_EQ(out[3], "# topo, source D " + longer.substr(0, 64) + "... at 3 km/s");
+    const temp_file stuck("A 0 0 9#x\n");
+    const run_result s = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                     {"--sources=" + stuck.path(), "--frame=topo", "86243"});
+    EXPECT_EQ(s.err, "setupfind: " + stuck.path() + ":1: velocity \"9#x\": not a number of km/s\n");
+}
+
 // One line seen at rest and 200 MHz lower: alone, each source's plan takes the setup that
 // holds its own sky frequency deepest, two setups joined; together one setup holds both.
 TEST(setupfind_sources, plans_every_pair_as_one_item)

@@ -306,7 +306,7 @@ TEST(setupfind, exits_like_grep)
         {{"-v", "299792.457999999", "100000000000"}, "", 2},  // might come into the band
         {{"-v", "299747.489", "100000000000"}, "", 2},        // to 150000 MHz: past what is checked
         {{"--source=0,0", "--at=2027-01-01", "--redshift=10", "100000000000"}, "", 1},
-        {{"--source=0,0", "--at=2027-01-01", "--redshift=1e5", "100000000000"}, "", 2},
+        {{"--source=0,0", "--at=2027-01-01", "--redshift=100000", "100000000000"}, "", 2},
         {{"-v", "1km/s", "86243"}, "", 2},
     };
     for (const status_case& c : cases) {
@@ -705,33 +705,47 @@ TEST(setupfind, aligns_its_columns_on_the_decimal_point)
 }
 
 // On a terminal each line is answered before the next is read: the rows of the first line
-// arrive while setupfind waits for the second.
+// arrive while setupfind waits for the second, on the terminal and through a pipe, as in
+// `setupfind | cat`.
 TEST(setupfind, answers_a_terminal_line_by_line)
 {
-    int fd = -1;
-    const pid_t pid = forkpty(&fd, nullptr, nullptr, nullptr);
-    ASSERT_GE(pid, 0);
-    if (pid == 0)
-        exec_program(SETUPFIND_PATH);
-    const std::string typed = "86243 SiO\n";
-    ASSERT_EQ(write(fd, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-    std::string seen;
-    while (seen.find("o3mm_ei") == std::string::npos) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 5000) <= 0)
-            break;
-        char buf[512];
-        const ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0)
-            break;
-        seen.append(buf, static_cast<std::size_t>(n));
+    for (const bool piped : {false, true}) {
+        SCOPED_TRACE(piped ? "to a pipe" : "to the terminal");
+        int out[2] = {-1, -1};
+        ASSERT_EQ(pipe(out), 0);
+        int fd = -1;
+        const pid_t pid = forkpty(&fd, nullptr, nullptr, nullptr);
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (piped)
+                dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            exec_program(SETUPFIND_PATH);
+        }
+        close(out[1]);
+        const int from = piped ? out[0] : fd;
+        const std::string typed = "86243 SiO\n";
+        ASSERT_EQ(write(fd, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        std::string seen;
+        while (seen.find("o3mm_ei") == std::string::npos) {
+            pollfd p{from, POLLIN, 0};
+            if (poll(&p, 1, 5000) <= 0)
+                break;
+            char buf[512];
+            const ssize_t n = read(from, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            seen.append(buf, static_cast<std::size_t>(n));
+        }
+        EXPECT_NE(seen.find("o3mm_ei"), std::string::npos) << seen;
+        ASSERT_EQ(write(fd, "\004", 1), 1);  // the end of input
+        int status = 0;
+        waitpid(pid, &status, 0);
+        close(fd);
+        close(out[0]);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    EXPECT_NE(seen.find("o3mm_ei"), std::string::npos) << seen;
-    ASSERT_EQ(write(fd, "\004", 1), 1);  // the end of input
-    int status = 0;
-    waitpid(pid, &status, 0);
-    close(fd);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(setupfind, reports_a_read_error_with_status_2)

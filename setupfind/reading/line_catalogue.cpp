@@ -127,21 +127,22 @@ void quantum_number(const catalogue_line& l, std::size_t s, std::size_t i, const
     field(l.text, l.len, first, first + 1, begin, end);
 }
 
-// How many quantum numbers each state shows: QNFMT's last digit if it is 1 to 6, else up to
-// the last column pair that is not blank in either state.
+// How many column pairs of quantum numbers each state shows: up to the last that is not blank
+// in either state, among the first as many as QNFMT's last digit says if it is 1 to 6.
 int quantum_count(const catalogue_line& l)
 {
     const char* b = nullptr;
     const char* e = nullptr;
     field(l.text, l.len, 52, 55, b, e);
+    std::size_t most = 6;
     if (is_number(b, e, point::none, false)) {
         const int n = e[-1] - '0';
         if (n >= 1 && n <= 6)
-            return n;
+            most = static_cast<std::size_t>(n);
     }
     int n = 0;
     for (std::size_t s = 0; s < 2; ++s) {
-        for (std::size_t i = 0; i < 6; ++i) {
+        for (std::size_t i = 0; i < most; ++i) {
             quantum_number(l, s, i, b, e);
             if (b != e && static_cast<int>(i) + 1 > n)
                 n = static_cast<int>(i) + 1;
@@ -160,15 +161,20 @@ char* put(char* p, const char* text, std::size_t n)
 
 bool is_catalogue_line(const char* text, std::size_t len)
 {
-    if (len < catalogue_min_columns)
-        return false;
     const char* b = nullptr;
     const char* e = nullptr;
     field(text, len, 22, 29, b, e);
     if (!is_number(b, e, point::optional))
         return false;
     field(text, len, 45, 51, b, e);
-    return is_number(b, e, point::none);
+    if (b != e || len >= 51)
+        return is_number(b, e, point::none);
+    // A record cut before TAG's digits: FREQ and ERR must be in their columns too.
+    field(text, len, 1, 13, b, e);
+    if (!is_number(b, e, point::required, false))
+        return false;
+    field(text, len, 14, 21, b, e);
+    return is_number(b, e, point::optional);
 }
 
 catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue_line& l,
@@ -255,12 +261,16 @@ std::size_t put_catalogue_name(char* out, const catalogue_line& l, const char* s
     const int n = quantum_count(l);
     for (std::size_t s = 0; s < 2 && n > 0; ++s) {
         *p++ = s == 0 ? ' ' : '-';
+        bool first = true;
         for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
             const char* b = nullptr;
             const char* e = nullptr;
             quantum_number(l, s, i, b, e);
-            if (i > 0)
+            if (b == e)
+                continue;
+            if (!first)
                 *p++ = ',';
+            first = false;
             p = put(p, b, static_cast<std::size_t>(e - b));
         }
     }

@@ -15,8 +15,10 @@ inline constexpr std::size_t catalogue_min_columns = 55;
 inline constexpr std::size_t catalogue_name_max = 64;
 
 // Whether a list whose first line that is not blank or a comment is this one is in the
-// catalogue form: the line reaches column 55, LGINT (22-29) holds a decimal number and TAG
-// (45-51) an integer. A line of the list form would need a long name with both in place.
+// catalogue form, whatever the line's length: LGINT (22-29) holds a decimal number, and TAG
+// (45-51) an integer or, for a line that ends before TAG's digits, FREQ (1-13) a number with a
+// decimal point and ERR (14-21) a number. A line of the list form starts with its frequency
+// and goes on with its name, so it would need numbers of a name in exactly those columns.
 bool is_catalogue_line(const char* text, std::size_t len);
 
 enum class catalogue_fault {
@@ -53,9 +55,9 @@ const char* catalogue_fault_text(catalogue_fault f, const char* text, std::size_
 // Writes the line's name into out (catalogue_name_max bytes): species (the species' name,
 // or TAG's digits as written when it has none), a blank, then the upper state's quantum
 // numbers and the lower state's, each state's joined by commas and the two by '-':
-// "CH3OH 2,1,2-1,1,1". A state has as many numbers as QNFMT's last digit says (1 to 6), or
-// else up to the last that is not blank; each is its columns without blanks. Returns the
-// name's length.
+// "CH3OH 2,1,2-1,1,1". A state has at most as many numbers as QNFMT's last digit says (1 to
+// 6), up to the last that is not blank in either state; each is its columns without blanks,
+// and blank ones are left out. Returns the name's length.
 std::size_t put_catalogue_name(char* out, const catalogue_line& l, const char* species,
                                std::size_t species_len);
 

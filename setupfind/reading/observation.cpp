@@ -97,17 +97,6 @@ bool skip_decimal(const char*& p, const char* end)
     return digits;
 }
 
-// Moves p past an optional exponent: e or E, an optional sign, digits.
-bool skip_exponent(const char*& p, const char* end)
-{
-    if (p == end || lower(*p) != 'e')
-        return true;
-    ++p;
-    if (p < end && (*p == '+' || *p == '-'))
-        ++p;
-    return skip_digits(p, end, 4);
-}
-
 // The value of a number the caller has checked, which ends at a character that cannot
 // continue one (a blank, a comma, a unit letter or the end).
 double value_of(const char* b) { return std::strtod(b, nullptr); }
@@ -509,7 +498,7 @@ const char* read_redshift(const char* text, double& z)
     const char* p = s.begin;
     if (p < s.end && (*p == '+' || *p == '-'))
         ++p;
-    if (!skip_decimal(p, s.end) || !skip_exponent(p, s.end) || p != s.end)
+    if (!skip_decimal(p, s.end) || p != s.end)
         return "not a redshift";
     const double v = value_of(s.begin);
     if (!std::isfinite(v))

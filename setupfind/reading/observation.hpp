@@ -38,5 +38,6 @@ const char* frame_name(frame f);
 const char* read_frame(const char* text, frame& f);
 const char* read_convention(const char* text, convention& c);
 
-// A redshift above -1: a decimal number with an optional sign and exponent.
+// A redshift above -1: a decimal number with an optional sign, and no exponent, as every
+// number of the command line.
 const char* read_redshift(const char* text, double& z);

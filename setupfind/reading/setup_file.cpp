@@ -43,15 +43,54 @@ bool same_text(const char* a, std::size_t an, const char* b, std::size_t bn)
     return an == bn && std::memcmp(a, b, an) == 0;
 }
 
-// A plain decimal number: an optional sign, then digits with an optional point, at least one
-// digit; its digits without the zeros that do not count.
+// A decimal number: an optional sign, digits with an optional point (at least one digit), and
+// an optional exponent (e, E, d or D, an optional sign and digits), as Fortran reads one. Its
+// value is 0.DIGITS times 10^lead for the significant digits, read across the point.
 struct decimal {
     bool negative;
-    const char* whole;  // without leading zeros
+    const char* whole;  // the digits before the point, then those after it
     std::size_t whole_len;
-    const char* fraction;  // without trailing zeros
-    std::size_t fraction_len;
+    const char* fraction;
+    std::size_t first;  // the significant digits: [first, last) of the two in a row
+    std::size_t last;
+    long long lead;
+
+    [[nodiscard]] char digit(std::size_t i) const
+    {
+        return i < whole_len ? whole[i] : fraction[i - whole_len];
+    }
 };
+
+const char* skip_digits(const char* p, const char* end)
+{
+    while (p < end && *p >= '0' && *p <= '9')
+        ++p;
+    return p;
+}
+
+// The exponent at p .. end, whole: false if it is not one or has more than 9 digits.
+bool read_exponent(const char* p, const char* end, long long& e)
+{
+    if (p == end) {
+        e = 0;
+        return true;
+    }
+    if (*p != 'e' && *p != 'E' && *p != 'd' && *p != 'D')
+        return false;
+    ++p;
+    const bool minus = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    const char* digits = p;
+    p = skip_digits(p, end);
+    if (p != end || p == digits || p - digits > 9)
+        return false;
+    e = 0;
+    for (const char* q = digits; q < end; ++q)
+        e = e * 10 + (*q - '0');
+    e = minus ? -e : e;
+    return true;
+}
 
 bool read_decimal(const char* v, std::size_t n, decimal& d)
 {
@@ -60,51 +99,60 @@ bool read_decimal(const char* v, std::size_t n, decimal& d)
     const bool minus = p < end && *p == '-';
     if (p < end && (*p == '-' || *p == '+'))
         ++p;
-    const char* whole = p;
-    while (p < end && *p >= '0' && *p <= '9')
-        ++p;
-    const char* whole_end = p;
-    const char* fraction = p;
+    d.whole = p;
+    p = skip_digits(p, end);
+    d.whole_len = static_cast<std::size_t>(p - d.whole);
+    d.fraction = p;
     if (p < end && *p == '.')
-        fraction = ++p;
-    while (p < end && *p >= '0' && *p <= '9')
-        ++p;
-    const char* fraction_end = p;
-    if (p != end || (whole_end == whole && fraction_end == fraction))
+        d.fraction = ++p;
+    p = skip_digits(p, end);
+    const auto fraction_len = static_cast<std::size_t>(p - d.fraction);
+    long long exponent = 0;
+    if (d.whole_len + fraction_len == 0 || !read_exponent(p, end, exponent))
         return false;
-    while (whole < whole_end && *whole == '0')
-        ++whole;
-    while (fraction_end > fraction && fraction_end[-1] == '0')
-        --fraction_end;
-    d.whole = whole;
-    d.whole_len = static_cast<std::size_t>(whole_end - whole);
-    d.fraction = fraction;
-    d.fraction_len = static_cast<std::size_t>(fraction_end - fraction);
-    d.negative = minus && d.whole_len + d.fraction_len > 0;  // -0 is 0
+    d.first = 0;
+    d.last = d.whole_len + fraction_len;
+    while (d.first < d.last && d.digit(d.first) == '0')
+        ++d.first;
+    while (d.last > d.first && d.digit(d.last - 1) == '0')
+        --d.last;
+    d.lead = static_cast<long long>(d.whole_len) - static_cast<long long>(d.first) + exponent;
+    d.negative = minus && d.last > d.first;  // -0 is 0
     return true;
 }
 
-// Two values are the same if they are numbers of one value (79712. and 79712.0) or the same
-// text.
+// Two values are the same if they are numbers of one value (79712., 79712.0 and 7.9712e4) or
+// the same text.
 bool same_value(const char* a, std::size_t an, const char* b, std::size_t bn)
 {
     decimal x{};
     decimal y{};
     if (!read_decimal(a, an, x) || !read_decimal(b, bn, y))
         return same_text(a, an, b, bn);
-    return x.negative == y.negative && same_text(x.whole, x.whole_len, y.whole, y.whole_len) &&
-           same_text(x.fraction, x.fraction_len, y.fraction, y.fraction_len);
-}
-
-bool same_values(const setup_statement& a, const setup_statement& b)
-{
-    if (a.nvalues != b.nvalues || a.nvalues > max_values)
+    if (x.negative != y.negative || x.last - x.first != y.last - y.first)
         return false;
-    for (int k = 0; k < a.nvalues; ++k) {
-        if (!same_value(a.value[k], a.value_len[k], b.value[k], b.value_len[k]))
+    if (x.last == x.first)
+        return true;  // zero, in any form
+    if (x.lead != y.lead)
+        return false;
+    for (std::size_t i = 0; i < x.last - x.first; ++i) {
+        if (x.digit(x.first + i) != y.digit(y.first + i))
             return false;
     }
     return true;
+}
+
+// The first value of a that is not b's, or -1 if all are the same; a.nvalues if a has not
+// b's count of values.
+int differing_value(const setup_statement& a, const setup_statement& b)
+{
+    if (a.nvalues != b.nvalues || a.nvalues > max_values)
+        return a.nvalues;
+    for (int k = 0; k < a.nvalues; ++k) {
+        if (!same_value(a.value[k], a.value_len[k], b.value[k], b.value_len[k]))
+            return k;
+    }
+    return -1;
 }
 
 enum class token { statement, slash, end, comment, bad };
@@ -243,12 +291,25 @@ const char* compare_statement(setup_check& c, const setup_statement& s)
     }
     c.seen[found] = true;
     const setup_statement& want = c.expected[found];
-    if (!same_values(s, want)) {
-        char got[quoted_max];
-        char is[quoted_max];
+    const int differs = differing_value(s, want);
+    char got[quoted_max];
+    char is[quoted_max];
+    if (differs == s.nvalues) {
         quote(got, s.values, s.values_len);
         quote(is, want.values, want.values_len);
         std::snprintf(c.why, why_max, "%s%s is %s, not the catalogue's %s", entry, k, got, is);
+        return fail_entry(c);
+    }
+    if (differs >= 0) {
+        const auto v = static_cast<std::size_t>(differs);
+        quote(got, s.value[v], s.value_len[v]);
+        quote(is, want.value[v], want.value_len[v]);
+        // Only a statement of several values says which one.
+        char which[24] = "";
+        if (s.nvalues > 1)
+            std::snprintf(which, sizeof which, " value %d", differs + 1);
+        std::snprintf(c.why, why_max, "%s%s%s is %s, not the catalogue's %s", entry, k, which, got,
+                      is);
         return fail_entry(c);
     }
     return nullptr;
@@ -284,9 +345,18 @@ const char* begin_entry(setup_check& c, const setup_statement& s)
         std::snprintf(c.why, why_max, "unknown setup %s", v);
         return fail_entry(c);
     }
-    if (!c.chosen[c.entry])
-        ++c.nchosen;
+    if (c.chosen[c.entry]) {
+        if (why != nullptr) {
+            c.bad = true;
+            return why;
+        }
+        std::snprintf(c.why, why_max, "setup \"%s\" is already on line %ju", t.name[c.entry],
+                      c.chosen_line[c.entry]);
+        return fail_entry(c);
+    }
+    ++c.nchosen;
     c.chosen[c.entry] = true;
+    c.chosen_line[c.entry] = c.line;
     expect_entry(c, c.entry);
     if (why != nullptr) {
         c.bad = true;  // checked once the ' /' before it is mended

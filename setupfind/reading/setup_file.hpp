@@ -37,7 +37,8 @@ struct setup_check {
     setup_statement expected[max_keywords];
     int nexpected;
     bool seen[max_keywords];
-    bool chosen[max_setups];  // the setups of t that the file holds
+    bool chosen[max_setups];                 // the setups of t that the file holds
+    std::uintmax_t chosen_line[max_setups];  // where each begins
     int nchosen;
     std::uintmax_t why_line;  // the line a failure names (0: the file as a whole)
     char why[why_max];

@@ -49,11 +49,12 @@ struct field {
     const char* end;
 };
 
-// Splits text .. end at blanks into up to max fields; returns how many there are in all.
+// Splits text .. end at blanks into up to max fields, up to a field that begins with '#',
+// which starts a comment; returns how many there are in all.
 int split_fields(const char* text, const char* end, field* fields, int max)
 {
     int n = 0;
-    for (const char* p = skip_blanks(text, end); p < end; p = skip_blanks(p, end)) {
+    for (const char* p = skip_blanks(text, end); p < end && *p != '#'; p = skip_blanks(p, end)) {
         const char* begin = p;
         while (p < end && !is_blank(*p))
             ++p;

@@ -22,7 +22,8 @@ struct listed_source {
 
 // Reads the list in the file at path. Blank lines and lines whose first non-blank byte is '#'
 // are skipped; the fields of a line are separated by blanks: a name, RA and Dec in the forms
-// of read_source (or one field RA,DEC), and the velocity in km/s as read_velocity reads it.
+// of read_source (or one field RA,DEC), and the velocity in km/s as read_velocity reads it,
+// then optionally blanks and a comment from a '#'.
 // Every bad line is named on standard error as "setupfind: FILE:N: why"; after a bad line, or
 // if the file cannot be read or lists no source, the run ends with status 2.
 void read_sources(const char* path);

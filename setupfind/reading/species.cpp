@@ -9,6 +9,7 @@ namespace {
 
 struct species {
     std::int32_t tag;
+    std::uintmax_t line;  // where the directory gives it
     unsigned char len;
     char name[14];
 };
@@ -35,7 +36,8 @@ std::size_t place_of(std::int32_t tag)
 
 }  // namespace
 
-species_status add_species(const char* text, std::size_t len)
+species_status add_species(const char* text, std::size_t len, std::uintmax_t line,
+                           std::uintmax_t& first)
 {
     const char* b = text;
     const char* e = text + (len < 6 ? len : 6);
@@ -58,8 +60,10 @@ species_status add_species(const char* text, std::size_t len)
     std::size_t at = count;
     if (count > 0 && all[count - 1].tag >= tag) {
         at = place_of(tag);
-        if (all[at].tag == tag)
-            return species_status::ok;
+        if (all[at].tag == tag) {
+            first = all[at].line;
+            return species_status::twice;
+        }
     }
     if (count == max_species)
         return species_status::full;
@@ -67,6 +71,7 @@ species_status add_species(const char* text, std::size_t len)
         all[i] = all[i - 1];
     species& s = all[at];
     s.tag = tag;
+    s.line = line;
     s.len = static_cast<unsigned char>(name_end - name);
     std::memcpy(s.name, name, s.len);
     ++count;
@@ -84,6 +89,8 @@ const char* species_fault_text(species_status s)
         return "no NAME in columns 8-21";
     case species_status::full:
         return "more than 16384 species";
+    case species_status::twice:
+        return "TAG (columns 1-6) given again";
     }
     return nullptr;
 }

@@ -6,14 +6,16 @@
 
 inline constexpr std::size_t max_species = 16384;
 
-enum class species_status { ok, bad_tag, no_name, full };
+enum class species_status { ok, bad_tag, no_name, full, twice };
 
-// Takes one line of the directory: TAG (I6, columns 1-6), a blank, NAME (A14, columns 8-21),
-// then NLINE and the partition function, which setupfind does not read. The name is kept
-// without the blanks at either end; of two lines with one tag, the first counts.
-species_status add_species(const char* text, std::size_t len);
+// Takes line number `line` of the directory: TAG (I6, columns 1-6), a blank, NAME (A14,
+// columns 8-21), then NLINE and the partition function, which setupfind does not read. The
+// name is kept without the blanks at either end. A tag taken already is refused as twice,
+// with first set to the line that gave it.
+species_status add_species(const char* text, std::size_t len, std::uintmax_t line,
+                           std::uintmax_t& first);
 
-// Why add_species refused a line.
+// Why add_species refused a line; for twice, the caller says where the tag stands.
 const char* species_fault_text(species_status s);
 
 // The name of the species with this tag, and its length; nullptr if the directory has none.

@@ -94,6 +94,12 @@ void bad_input(const input_place& where, const char* why)
     trouble = true;
 }
 
+void bad_run(const char* message)
+{
+    say(message);
+    trouble = true;
+}
+
 void report_miss(const input_place& where, const miss& m, const setup_table& t,
                  const coverage& found, std::int64_t margin_khz)
 {

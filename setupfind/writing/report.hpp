@@ -29,6 +29,9 @@ void put_line_place(char* p, std::size_t room, const input_place& where);
 // a file is told how to read it.
 void bad_input(const input_place& where, const char* why);
 
+// Says what is wrong with the run as a whole, and makes its status 2.
+void bad_run(const char* message);
+
 // Says why sky frequency sky_khz (or the range sky_khz .. sky_high over a window), from
 // rest frequency rest_khz, got no row; makes the status at least 1. shifted: a velocity or
 // frame moved it, so the miss names both. as_typed: the frequency cannot be shown in kHz
