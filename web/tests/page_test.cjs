@@ -205,6 +205,8 @@ test('bad input gives the program\'s diagnostic and status', async () => {
         {form: {lines: '86243\n', source: '05:35:14.5,-05:22:30', at: '2027-02-29'},
          args: ['--source=05:35:14.5,-05:22:30', '--at=2027-02-29']},
         {form: {lines: '86243\nnot a line\n79705 below\n'}, args: []},
+        // a link may hold a frame that the page's list does not offer
+        {form: {lines: '86243\n', velocity: '9', frame: 'lsrx'}, args: ['--velocity=9', '--frame=lsrx']},
     ];
     for (const c of cases) {
         const page = await open_with(new URLSearchParams(c.form));
@@ -429,8 +431,9 @@ const layout = (page) => page.evaluate(() => ({
 const picture_layout = (page) => page.evaluate(() => {
     const box = document.getElementById('picture');
     const svg = box.querySelector('svg');
+    const scale = (m) => Math.hypot(m.a, m.b);  // a text may be turned
     const sizes = [...svg.querySelectorAll('text')].map(
-        (t) => parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().a);
+        (t) => parseFloat(getComputedStyle(t).fontSize) * scale(t.getScreenCTM()));
     return {box: box.clientWidth, width: svg.getBoundingClientRect().width,
             scrolls: box.scrollWidth > box.clientWidth, smallest_text: Math.min(...sizes)};
 });
@@ -454,14 +457,17 @@ test('a plan at a phone\'s and a desktop\'s width', async () => {
     for (const width of [390, 1280]) {
         const what = width + ' px';
         const page = await open_with(e.form, width);
-        if (width === 1280)
+        // The README's screenshots: the whole page on a desktop (in a window as tall as the
+        // page, where the button stands below the form), the picture on a phone.
+        if (width === 1280) {
+            await page.setViewport({width, height: await page.evaluate(() => document.body.scrollHeight)});
             await page.screenshot({path: path.join(work, 'page.png')});
+            await page.setViewport({width, height: 900});
+        }
         await page.evaluate(() => window.scrollTo(0, 0));
         const before = await runs(page);
         await page.click('#run');
         await wait_for_run(page, before);
-        if (width === 390)
-            await page.screenshot({path: path.join(work, 'page-phone.png')});
         const top = await page.$eval('#answer', (a) => a.getBoundingClientRect().top);
         assert.ok(top >= 0 && top < await page.evaluate(() => window.innerHeight) / 2,
                   what + ': the answer comes into view after the button, at ' + top);
@@ -482,6 +488,10 @@ test('a plan at a phone\'s and a desktop\'s width', async () => {
                                                .map((f) => f.id));
         assert.deepEqual(unlabelled, [], 'every field has a label');
         await assert_accessible(page, what);
+        if (width === 390) {
+            await page.$eval('#picture-box', (p) => p.scrollIntoView());
+            await page.screenshot({path: path.join(work, 'page-phone.png')});
+        }
         await page.close();
     }
 });
@@ -514,6 +524,8 @@ test('a picture wider than its box scrolls in it and is reached from the keyboar
     // 320 px leaves the picture a box narrower than the narrowest picture drawn.
     const page = await open_with(plan_example().form, 320);
     assert.ok((await picture_layout(page)).scrolls);
+    // Chromium lets the keyboard into any box that scrolls; other browsers need the tabindex.
+    assert.equal(await page.$eval('#picture', (p) => p.getAttribute('tabindex')), '0');
     await page.focus('#download-entries');
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'picture');
