@@ -256,6 +256,34 @@ function show_help(shown) {
     $('show-help').setAttribute('aria-expanded', String(shown));
 }
 
+// The request's picture, drawn for its box's width where the program takes one.
+let drawn_width = null;
+
+async function draw_picture(request) {
+    $('picture-box').hidden = false;  // measured as shown
+    drawn_width = has_width ? picture_width() : null;
+    const width = drawn_width === null ? [] : ['--width=' + drawn_width];
+    const drawn = await run_setupfind([...request.args, '--svg', ...width], request.stdin,
+                                      request.files);
+    last_svg = drawn.stdout;
+    show_picture(drawn.stdout);
+    $('picture-box').hidden = drawn.stdout.length === 0;
+    mark_scrolling($('picture'));
+}
+
+// A window turned or resized has the picture drawn anew for its box's new width.
+let resizing = null;
+function redraw_for_width() {
+    clearTimeout(resizing);
+    resizing = setTimeout(async () => {
+        if (drawn_width === null || $('run').disabled || $('picture-box').hidden ||
+            picture_width() === drawn_width)
+            return;
+        await draw_picture(last_request);
+        document.body.dataset.redrawn = String(Number(document.body.dataset.redrawn ?? 0) + 1);
+    }, 150);
+}
+
 async function run_form() {
     const request = request_from_form();
     last_request = request;
@@ -271,14 +299,7 @@ async function run_form() {
         $('timing').textContent = answer.ms.toFixed(1);
         // Status 2 is trouble: the run's other outputs would be no answer either.
         $('downloads').hidden = answer.status === 2;
-        $('picture-box').hidden = false;
-        const width = has_width ? ['--width=' + picture_width()] : [];
-        const drawn = await run_setupfind([...request.args, '--svg', ...width], request.stdin,
-                                          request.files);
-        last_svg = drawn.stdout;
-        show_picture(drawn.stdout);
-        $('picture-box').hidden = drawn.stdout.length === 0;
-        mark_scrolling($('picture'));
+        await draw_picture(request);
     } catch (e) {
         show_diagnostics('The page could not run setupfind: ' + e);
     }
@@ -356,6 +377,7 @@ async function start() {
         if (last_svg !== null)
             save(last_svg, 'setupfind.svg', 'image/svg+xml');
     });
+    window.addEventListener('resize', redraw_for_width);
     window.addEventListener('hashchange', () => {
         fill_form(location.hash.slice(1));
         run_form();

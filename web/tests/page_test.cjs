@@ -496,6 +496,19 @@ test('a plan at a phone\'s and a desktop\'s width', async () => {
     }
 });
 
+test('a window resized has the picture drawn for its box anew', {skip: lacks('width')}, async () => {
+    const e = plan_example();
+    const page = await open_with(e.form, 390);
+    await page.setViewport({width: 1280, height: 900});
+    await page.waitForFunction(() => Number(document.body.dataset.redrawn ?? 0) > 0, {timeout: 20000});
+    const picture = await picture_layout(page);
+    assert.ok(Math.abs(picture.width - picture.box) < 1, JSON.stringify(picture));
+    const saved = await download(page, '#download-svg');
+    assert.deepEqual(saved.bytes, run_native([...e.args, '--svg', ...await picture_options(page)],
+                                             e.stdin, e.dir).stdout);
+    await page.close();
+});
+
 test('the colours follow the system\'s scheme; the picture keeps its white ground', async () => {
     const luminance = (rgb) => {
         const [r, g, b] = rgb.match(/\d+/g).map(Number);
