@@ -208,6 +208,10 @@ let last_svg = null;
 // this setupfind lays its picture out for a width.
 let help_text = '';
 let has_width = false;
+const help_read = run_setupfind(['--help'], new Uint8Array(0), new Map()).then((help) => {
+    help_text = decoder.decode(help.stdout);
+    has_width = help_text.includes('--width=');
+});
 // The last line of a usage error sends a command-line user to --help; the page offers the
 // help itself in its place.
 const help_hint = "\nTry 'setupfind --help' for more information.\n";
@@ -260,6 +264,7 @@ function show_help(shown) {
 let drawn_width = null;
 
 async function draw_picture(request) {
+    await help_read;
     $('picture-box').hidden = false;  // measured as shown
     drawn_width = has_width ? picture_width() : null;
     const width = drawn_width === null ? [] : ['--width=' + drawn_width];
@@ -297,7 +302,7 @@ async function run_form() {
         show_diagnostics(decoder.decode(answer.stderr));
         $('status').textContent = String(answer.status ?? 'none');
         $('timing').textContent = answer.ms.toFixed(1);
-        // Status 2 is trouble: the run's other outputs would be no answer either.
+        // Status 2 is trouble: what the run wrote is no answer to save.
         $('downloads').hidden = answer.status === 2;
         await draw_picture(request);
     } catch (e) {
@@ -352,10 +357,7 @@ async function read_picked(option) {
     update_fragment();
 }
 
-async function start() {
-    const help = await run_setupfind(['--help'], new Uint8Array(0), new Map());
-    help_text = decoder.decode(help.stdout);
-    has_width = help_text.includes('--width=');
+function start() {
     const form = $('query');
     form.addEventListener('submit', (e) => {
         e.preventDefault();
