@@ -1,8 +1,13 @@
 # The install rules every program and compressed document shares.
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 
-# Installs the program target into bin/ and adds it to the programs the package strips.
+# Installs the program target into bin/ and adds it to the programs the package strips. A
+# WebAssembly build installs no program: its programs run only under node with the build's
+# own options, and what it installs is the web page.
 function(orva_install_program target)
+  if(EMSCRIPTEN)
+    return()
+  endif()
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   set_property(GLOBAL APPEND PROPERTY ORVA_PROGRAMS ${target})
 endfunction()

@@ -49,11 +49,12 @@ for f in "${delivered[@]}"; do
     [ -f "$work/prefix/$f" ] || problem "install: no $f"
 done
 check_programs "$work/prefix"
-# The installed README's links lead to files installed beside it, or to its own sections.
+# The installed README's links and images lead to files installed beside it, or to its own
+# sections.
 doc=$work/prefix/share/doc/orvatools
 while read -r target; do
     [[ $target == *://* || $target == \#* ]] || [ -e "$doc/$target" ] || problem "install: README links to $target"
-done < <(grep -o '](\([^)]*\))' "$doc/README.md" | sed 's/^](\(.*\))$/\1/')
+done < <(grep -o '](\([^)]*\))\|<img src="[^"]*"' "$doc/README.md" | sed 's/^](\(.*\))$/\1/; s/^<img src="\(.*\)"$/\1/')
 
 echo "== Debian package"
 (cd "$build" && rm -f ./*.deb && cpack -G DEB >/dev/null)

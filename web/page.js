@@ -171,6 +171,14 @@ function fragment_from_form() {
     return pairs.toString();
 }
 
+// A choice the list does not offer (a link may hold any text) is added to it, so that the
+// program sees the value and answers it as it would on the command line.
+function set_value(field, value) {
+    if (field.tagName === 'SELECT' && ![...field.options].some((o) => o.value === value))
+        field.add(new Option(value, value));
+    field.value = value;
+}
+
 function fill_form(fragment) {
     const pairs = new URLSearchParams(fragment);
     for (const option of file_options) {
@@ -178,7 +186,7 @@ function fill_form(fragment) {
         $(option + '-name').value = pairs.get(option + '-name') ?? '';
     }
     for (const option of value_options)
-        $(option).value = pairs.get(option) ?? '';
+        set_value($(option), pairs.get(option) ?? '');
     const at = pairs.get('at') ?? '';
     const slash = at.indexOf('/');
     $('at-start').value = slash < 0 ? at : at.slice(0, slash);
@@ -196,6 +204,22 @@ function update_fragment() {
 const decoder = new TextDecoder('utf-8');
 let last_request = null;
 let last_svg = null;
+// The program's --help, run once when the page opens: shown on request, and it tells whether
+// this setupfind lays its picture out for a width.
+let help_text = '';
+let has_width = false;
+const help_read = run_setupfind(['--help'], new Uint8Array(0), new Map()).then((help) => {
+    help_text = decoder.decode(help.stdout);
+    has_width = help_text.includes('--width=');
+});
+// The last line of a usage error sends a command-line user to --help; the page offers the
+// help itself in its place.
+const help_hint = "\nTry 'setupfind --help' for more information.\n";
+
+// The picture's width: its box's, within what --width takes.
+function picture_width() {
+    return Math.min(4000, Math.max(320, Math.floor($('picture').clientWidth)));
+}
 
 // The picture: parsed as SVG, so that its text stays text, and shown only if it is one.
 function show_picture(bytes) {
@@ -213,27 +237,90 @@ function show_picture(bytes) {
     picture.appendChild(document.importNode(root, true));
 }
 
+// A picture wider than its box scrolls in it, and then takes the keyboard's focus too.
+function mark_scrolling(box) {
+    if (box.scrollWidth > box.clientWidth || box.scrollHeight > box.clientHeight)
+        box.tabIndex = 0;
+    else
+        box.removeAttribute('tabindex');
+}
+
+function show_diagnostics(text) {
+    const hinted = text.endsWith(help_hint);
+    $('diagnostics').textContent = hinted ? text.slice(0, -help_hint.length + 1) : text;
+    $('help-offer').hidden = !hinted;
+    if (!hinted)
+        show_help(false);
+    $('diagnostics-box').hidden = text === '';
+}
+
+function show_help(shown) {
+    $('help').textContent = help_text;
+    $('help').hidden = !shown;
+    $('show-help').setAttribute('aria-expanded', String(shown));
+}
+
+// The request's picture, drawn for its box's width where the program takes one.
+let drawn_width = null;
+
+async function draw_picture(request) {
+    await help_read;
+    $('picture-box').hidden = false;  // measured as shown
+    drawn_width = has_width ? picture_width() : null;
+    const width = drawn_width === null ? [] : ['--width=' + drawn_width];
+    const drawn = await run_setupfind([...request.args, '--svg', ...width], request.stdin,
+                                      request.files);
+    last_svg = drawn.stdout;
+    show_picture(drawn.stdout);
+    $('picture-box').hidden = drawn.stdout.length === 0;
+    mark_scrolling($('picture'));
+}
+
+// A window turned or resized has the picture drawn anew for its box's new width.
+let resizing = null;
+function redraw_for_width() {
+    clearTimeout(resizing);
+    resizing = setTimeout(async () => {
+        if (drawn_width === null || $('run').disabled || $('picture-box').hidden ||
+            picture_width() === drawn_width)
+            return;
+        await draw_picture(last_request);
+        document.body.dataset.redrawn = String(Number(document.body.dataset.redrawn ?? 0) + 1);
+    }, 150);
+}
+
 async function run_form() {
     const request = request_from_form();
     last_request = request;
     $('command-line').textContent = command_text(request);
     $('run').disabled = true;
+    $('answer').hidden = false;
     try {
         const answer = await run_setupfind(request.args, request.stdin, request.files);
         $('output').textContent = decoder.decode(answer.stdout);
-        $('diagnostics').textContent = decoder.decode(answer.stderr);
+        $('table-box').hidden = answer.stdout.length === 0;
+        show_diagnostics(decoder.decode(answer.stderr));
         $('status').textContent = String(answer.status ?? 'none');
         $('timing').textContent = answer.ms.toFixed(1);
-        const drawn = await run_setupfind([...request.args, '--svg'], request.stdin, request.files);
-        last_svg = drawn.stdout;
-        show_picture(drawn.stdout);
+        // Status 2 is trouble: what the run wrote is no answer to save.
+        $('downloads').hidden = answer.status === 2;
+        await draw_picture(request);
     } catch (e) {
-        $('diagnostics').textContent = 'The page could not run setupfind: ' + e;
+        show_diagnostics('The page could not run setupfind: ' + e);
     }
-    for (const id of ['run', 'download-tsv', 'download-svg', 'download-entries'])
-        $(id).disabled = false;
+    $('run').disabled = false;
     document.body.dataset.runs = String(Number(document.body.dataset.runs ?? 0) + 1);
     performance.mark('answered');
+}
+
+// After a run from the button, the answer is brought into view (on a phone it is below the
+// form) and takes the focus, so that the keyboard and a screen reader go on from it.
+function bring_answer_into_view() {
+    const heading = $('answer-heading');
+    heading.focus({preventScroll: true});
+    const top = heading.getBoundingClientRect().top;
+    if (top < 0 || top > window.innerHeight - heading.offsetHeight)
+        heading.scrollIntoView({block: 'start'});
 }
 
 function save(bytes, name, type) {
@@ -254,7 +341,7 @@ async function download(mode, name, type) {
     const r = last_request;
     const answer = await run_setupfind([...r.args, mode], r.stdin, r.files);
     if (answer.stderr.length > 0)
-        $('diagnostics').textContent = decoder.decode(answer.stderr);
+        show_diagnostics(decoder.decode(answer.stderr));
     save(answer.stdout, name, type);
 }
 
@@ -275,8 +362,9 @@ function start() {
     form.addEventListener('submit', (e) => {
         e.preventDefault();
         update_fragment();
-        run_form();
+        run_form().then(bring_answer_into_view);
     });
+    $('show-help').addEventListener('click', () => show_help($('help').hidden));
     form.addEventListener('input', (e) => {
         if (e.target.type !== 'file')
             update_fragment();
@@ -291,6 +379,7 @@ function start() {
         if (last_svg !== null)
             save(last_svg, 'setupfind.svg', 'image/svg+xml');
     });
+    window.addEventListener('resize', redraw_for_width);
     window.addEventListener('hashchange', () => {
         fill_form(location.hash.slice(1));
         run_form();

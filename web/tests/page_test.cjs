@@ -24,6 +24,8 @@ function run_native(args, stdin, cwd) {
 // is skipped, with the reason, until the program has it.
 const help = run_native(['--help'], '').stdout.toString();
 const lacks = (option) => (help.includes('--' + option) ? false : 'setupfind has no --' + option);
+// A usage error's last line sends a user to --help; the page shows a control for it instead.
+const help_hint = "\nTry 'setupfind --help' for more information.\n";
 
 // The README's examples of setupfind that read at most a list on standard input and write to
 // the terminal, each as a form (the fragment's pairs), the native arguments, standard input
@@ -119,18 +121,36 @@ async function open_with(form, width) {
     return page;
 }
 
+const visible = (page, selector) => page.$eval(selector, (e) => e.checkVisibility());
+
 async function shown(page) {
     return page.evaluate(() => ({
         output: document.getElementById('output').textContent,
         diagnostics: document.getElementById('diagnostics').textContent,
         status: document.getElementById('status').textContent,
+        help_offered: document.getElementById('show-help').checkVisibility(),
+        downloads: [...document.querySelectorAll('#downloads button')].filter((b) => b.checkVisibility()).length,
     }));
 }
 
+// The page shows the program's output as it is, but for the line that sends a user to
+// --help, and offers the downloads unless the run ended in trouble (status 2).
 function assert_shows(got, expected, what) {
+    const stderr = decoder.decode(expected.stderr);
+    const hinted = stderr.endsWith(help_hint);
     assert.equal(got.output, decoder.decode(expected.stdout), what + ': table');
-    assert.equal(got.diagnostics, decoder.decode(expected.stderr), what + ': diagnostics');
+    assert.equal(got.diagnostics, hinted ? stderr.slice(0, 1 - help_hint.length) : stderr, what + ': diagnostics');
+    assert.equal(got.help_offered, hinted, what + ': --help offered');
     assert.equal(got.status, String(expected.status), what + ': status');
+    assert.equal(got.downloads, expected.status === 2 ? 0 : 3, what + ': downloads offered');
+}
+
+// The options the page's picture was drawn with: --width of its box, if the program has it.
+async function picture_options(page) {
+    if (lacks('width'))
+        return [];
+    const box = await page.$eval('#picture', (e) => e.clientWidth);
+    return ['--width=' + Math.min(4000, Math.max(320, box))];
 }
 
 // Clicks a download button and returns the bytes of the file the browser saved.
@@ -153,18 +173,30 @@ async function download(page, button) {
 
 const plan_example = () => readme_examples().find((e) => e.args.includes('--plan') && e.mode === null);
 
-test('the README examples show the program\'s bytes', async () => {
+// A form's pairs in one order, as the page's links and the README's commands may differ in it.
+const pairs = (fragment) => [...new URLSearchParams(fragment)].map((p) => JSON.stringify(p)).sort();
+
+test('the empty page offers the README examples as links that run at once', async () => {
     const examples = readme_examples();
     assert.ok(examples.length >= 4, 'README examples of setupfind found');
+    const page = await new_page();
+    await page.goto(page_url);
+    await page.waitForFunction(() => document.body.dataset.ready === 'yes');
+    const links = await page.$$eval('#examples a', (as) => as.map((a) => a.getAttribute('href')));
+    assert.deepEqual(links.map((l) => pairs(l.slice(1))).sort(), examples.map((e) => pairs(e.form)).sort(),
+                     'one link for each example of the README, none other');
     for (const e of examples) {
-        const page = await open_with(e.form);
+        const before = await runs(page);
+        const href = links.find((l) => pairs(l.slice(1)).join() === pairs(e.form).join());
+        await page.click(`#examples a[href="${href}"]`);
+        await wait_for_run(page, before);
         assert_shows(await shown(page), run_native(e.args, e.stdin, e.dir), e.command);
         if (e.mode !== null) {
             const saved = await download(page, modes[e.mode]);
             assert.deepEqual(saved.bytes, run_native([...e.args, e.mode], e.stdin, e.dir).stdout, e.command);
         }
-        await page.close();
     }
+    await page.close();
 });
 
 test('bad input gives the program\'s diagnostic and status', async () => {
@@ -173,12 +205,20 @@ test('bad input gives the program\'s diagnostic and status', async () => {
         {form: {lines: '86243\n', source: '05:35:14.5,-05:22:30', at: '2027-02-29'},
          args: ['--source=05:35:14.5,-05:22:30', '--at=2027-02-29']},
         {form: {lines: '86243\nnot a line\n79705 below\n'}, args: []},
+        // a link may hold a frame that the page's list does not offer
+        {form: {lines: '86243\n', velocity: '9', frame: 'lsrx'}, args: ['--velocity=9', '--frame=lsrx']},
     ];
     for (const c of cases) {
         const page = await open_with(new URLSearchParams(c.form));
         const expected = run_native(c.args, c.form.lines);
         assert.notEqual(expected.status, 0);
         assert_shows(await shown(page), expected, JSON.stringify(c.form));
+        if (decoder.decode(expected.stderr).endsWith(help_hint)) {
+            assert.equal(await visible(page, '#help'), false, 'the help waits to be asked for');
+            await page.click('#show-help');
+            assert.equal(await page.$eval('#help', (e) => e.checkVisibility() && e.textContent), help,
+                         'the program\'s own --help is shown');
+        }
         await page.close();
     }
 });
@@ -204,7 +244,7 @@ test('names that are markup, script or terminal controls stay text', async () =>
     assert.ok(dom.picture_text.includes('<script>window.pwned = 1</script>'), 'the name is text in the picture');
     assert.equal(dom.pwned, undefined);
     const saved = await download(page, '#download-svg');
-    assert.deepEqual(saved.bytes, run_native(['--svg'], lines).stdout);
+    assert.deepEqual(saved.bytes, run_native(['--svg', ...await picture_options(page)], lines).stdout);
     // Were the program ever to write markup into its picture, the page's XML parse keeps it
     // out of HTML: an <img> in a foreignObject stays an SVG-namespace element, never an image.
     const odd = await page.evaluate(() => {
@@ -222,11 +262,11 @@ test('names that are markup, script or terminal controls stay text', async () =>
 test('each download is the program\'s output', async (t) => {
     const e = plan_example();
     const page = await open_with(e.form);
-    for (const [button, mode, name] of [['#download-tsv', '--tsv', 'setupfind.tsv'],
-                                        ['#download-svg', '--svg', 'setupfind.svg']]) {
+    for (const [button, mode, name] of [['#download-tsv', ['--tsv'], 'setupfind.tsv'],
+                                        ['#download-svg', ['--svg', ...await picture_options(page)], 'setupfind.svg']]) {
         const saved = await download(page, button);
         assert.equal(saved.name, name);
-        assert.deepEqual(saved.bytes, run_native([...e.args, mode], e.stdin, e.dir).stdout, mode);
+        assert.deepEqual(saved.bytes, run_native([...e.args, ...mode], e.stdin, e.dir).stdout, mode.join(' '));
     }
     await t.test('the setup file (--entries)', {skip: lacks('entries')}, async () => {
         const saved = await download(page, '#download-entries');
@@ -263,7 +303,7 @@ test('the form typed from the keyboard round-trips through the fragment', async 
     await again.goto(link);
     await wait_for_run(again, 0);
     assert.deepEqual(await shown(again), first);
-    const fields = (p) => p.evaluate(() => [...document.querySelectorAll('input, textarea')]
+    const fields = (p) => p.evaluate(() => [...document.querySelectorAll('input, textarea, select')]
                                      .filter((f) => f.type !== 'file')
                                      .map((f) => [f.id, f.type === 'checkbox' ? f.checked : f.value]));
     assert.deepEqual(await fields(again), await fields(page));
@@ -364,24 +404,145 @@ test('the texts of --sources, --setups and --species are files of the run', asyn
     }
 });
 
-test('at a phone\'s width the page does not scroll sideways; the table scrolls in its box', async () => {
-    const page = await open_with(plan_example().form, 390);
-    const widths = await page.evaluate(() => ({
-        page: document.documentElement.scrollWidth,
-        window: window.innerWidth,
-        table: document.getElementById('output').scrollWidth,
-        box: document.getElementById('output').clientWidth,
-    }));
-    assert.ok(widths.page <= widths.window, JSON.stringify(widths));
-    const unlabelled = await page.evaluate(() => [...document.querySelectorAll('input, textarea, button')]
-                                           .filter((f) => f.labels.length === 0 && f.textContent === '')
-                                           .map((f) => f.id));
-    assert.deepEqual(unlabelled, [], 'every field has a label');
-    assert.ok(widths.table > widths.box, 'the table is wider than its box: ' + JSON.stringify(widths));
+// The rules of WCAG 2.1 A and AA that axe-core finds broken in the page as it is now.
+const axe_source = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+async function assert_accessible(page, what) {
+    if (!await page.evaluate(() => 'axe' in window))
+        await page.evaluate(axe_source);
+    const violations = await page.evaluate(async () => {
+        const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
+        // Without preload axe reads the style sheets from the page rather than fetching
+        // them again, which the page's policy refuses.
+        const result = await axe.run(document, {runOnly: {type: 'tag', values: tags}, preload: false});
+        return result.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '));
+    });
+    assert.deepEqual(violations, [], what + ': accessibility');
+}
+
+// What a reader sees of the page's layout.
+const layout = (page) => page.evaluate(() => ({
+    sideways: document.documentElement.scrollWidth - window.innerWidth,
+    // an option's name broken over two lines
+    broken: [...document.querySelectorAll('code')].filter((c) => c.getClientRects().length > 1)
+                .map((c) => c.textContent),
+}));
+
+// Where the picture stands in its box, and its smallest text as shown, in CSS pixels.
+const picture_layout = (page) => page.evaluate(() => {
+    const box = document.getElementById('picture');
+    const svg = box.querySelector('svg');
+    const scale = (m) => Math.hypot(m.a, m.b);  // a text may be turned
+    const sizes = [...svg.querySelectorAll('text')].map(
+        (t) => parseFloat(getComputedStyle(t).fontSize) * scale(t.getScreenCTM()));
+    return {box: box.clientWidth, width: svg.getBoundingClientRect().width,
+            scrolls: box.scrollWidth > box.clientWidth, smallest_text: Math.min(...sizes)};
+});
+
+test('the empty page says what it does and shows no answer yet', async () => {
+    for (const width of [390, 1280]) {
+        const page = await new_page(width);
+        await page.goto(page_url);
+        await page.waitForFunction(() => document.body.dataset.ready === 'yes');
+        const what = width + ' px';
+        assert.equal(await visible(page, '#answer'), false, what + ': no answer before a run');
+        assert.doesNotMatch(await page.evaluate(() => document.body.innerText), /Exit status|run in/, what);
+        assert.deepEqual(await layout(page), {sideways: 0, broken: []}, what);
+        await assert_accessible(page, what);
+        await page.close();
+    }
+});
+
+test('a plan at a phone\'s and a desktop\'s width', async () => {
+    const e = plan_example();
+    for (const width of [390, 1280]) {
+        const what = width + ' px';
+        const page = await open_with(e.form, width);
+        // The README's screenshots: the whole page on a desktop (in a window as tall as the
+        // page, where the button stands below the form), the picture on a phone.
+        if (width === 1280) {
+            await page.setViewport({width, height: await page.evaluate(() => document.body.scrollHeight)});
+            await page.screenshot({path: path.join(work, 'page.png')});
+            await page.setViewport({width, height: 900});
+        }
+        await page.evaluate(() => window.scrollTo(0, 0));
+        const before = await runs(page);
+        await page.click('#run');
+        await wait_for_run(page, before);
+        const top = await page.$eval('#answer', (a) => a.getBoundingClientRect().top);
+        assert.ok(top >= 0 && top < await page.evaluate(() => window.innerHeight) / 2,
+                  what + ': the answer comes into view after the button, at ' + top);
+        assert.deepEqual(await layout(page), {sideways: 0, broken: []}, what);
+        const picture = await picture_layout(page);
+        assert.ok(picture.smallest_text >= 9, what + ': picture text ' + JSON.stringify(picture));
+        if (!lacks('width'))
+            assert.ok(Math.abs(picture.width - picture.box) < 1 && !picture.scrolls,
+                      what + ': the picture is drawn for its box ' + JSON.stringify(picture));
+        const saved = await download(page, '#download-svg');
+        assert.deepEqual(saved.bytes, run_native([...e.args, '--svg', ...await picture_options(page)],
+                                                 e.stdin, e.dir).stdout, what + ': the picture');
+        const table = await page.$eval('#output', (o) => ({width: o.scrollWidth, box: o.clientWidth}));
+        if (width === 390)
+            assert.ok(table.width > table.box, 'the table scrolls in its box: ' + JSON.stringify(table));
+        const unlabelled = await page.evaluate(() => [...document.querySelectorAll('input, textarea, select, button')]
+                                               .filter((f) => f.labels.length === 0 && f.textContent === '')
+                                               .map((f) => f.id));
+        assert.deepEqual(unlabelled, [], 'every field has a label');
+        await assert_accessible(page, what);
+        if (width === 390) {
+            await page.$eval('#picture-box', (p) => p.scrollIntoView());
+            await page.screenshot({path: path.join(work, 'page-phone.png')});
+        }
+        await page.close();
+    }
+});
+
+test('a window resized has the picture drawn for its box anew', {skip: lacks('width')}, async () => {
+    const e = plan_example();
+    const page = await open_with(e.form, 390);
+    await page.setViewport({width: 1280, height: 900});
+    await page.waitForFunction(() => Number(document.body.dataset.redrawn ?? 0) > 0, {timeout: 20000});
+    const picture = await picture_layout(page);
+    assert.ok(Math.abs(picture.width - picture.box) < 1, JSON.stringify(picture));
+    const saved = await download(page, '#download-svg');
+    assert.deepEqual(saved.bytes, run_native([...e.args, '--svg', ...await picture_options(page)],
+                                             e.stdin, e.dir).stdout);
     await page.close();
-    const wide = await open_with(plan_example().form, 1280);
-    await wide.screenshot({path: path.join(work, 'page.png')});
-    await wide.close();
+});
+
+test('the colours follow the system\'s scheme; the picture keeps its white ground', async () => {
+    const luminance = (rgb) => {
+        const [r, g, b] = rgb.match(/\d+/g).map(Number);
+        return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255;
+    };
+    for (const scheme of ['light', 'dark']) {
+        const page = await new_page(390);
+        await page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme}]);
+        await page.goto(page_url + '#' + plan_example().form);
+        await wait_for_run(page, 0);
+        const colours = await page.evaluate(() => ({
+            ground: getComputedStyle(document.documentElement).backgroundColor,
+            text: getComputedStyle(document.body).color,
+            picture: getComputedStyle(document.getElementById('picture')).backgroundColor,
+        }));
+        const dark = scheme === 'dark';
+        assert.equal(luminance(colours.ground) < 0.5, dark, scheme + ': ' + JSON.stringify(colours));
+        assert.equal(luminance(colours.text) > 0.5, dark, scheme + ': ' + JSON.stringify(colours));
+        assert.equal(colours.picture, 'rgb(255, 255, 255)', scheme);
+        await assert_accessible(page, scheme);
+        await page.close();
+    }
+});
+
+test('a picture wider than its box scrolls in it and is reached from the keyboard', async () => {
+    // 320 px leaves the picture a box narrower than the narrowest picture drawn.
+    const page = await open_with(plan_example().form, 320);
+    assert.ok((await picture_layout(page)).scrolls);
+    // Chromium lets the keyboard into any box that scrolls; other browsers need the tabindex.
+    assert.equal(await page.$eval('#picture', (p) => p.getAttribute('tabindex')), '0');
+    await page.focus('#download-entries');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'picture');
+    await page.close();
 });
 
 test('the page\'s policy refuses inline script', async () => {
