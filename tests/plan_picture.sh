@@ -173,13 +173,20 @@ FNR == NR {
 }
 /class="tick"/ { segment(attr($0, "x1"), attr($0, "y1"), attr($0, "x2"), attr($0, "y2"), "", "a tick") }
 /<text / {
-    text = content($0); k = ++ntexts; size = attr($0, "font-size") + 0
-    tw = width(text) * size / 1000
+    # A label in several lines has each in a tspan, the next a pitch (13 px) to the right.
+    raw = $0; sub(/^<text[^>]*>/, "", raw); sub(/<\/text>$/, "", raw)
+    nlines = split(raw, part, /<\/tspan>/); if (nlines > 1) nlines--
+    k = ++ntexts; size = attr($0, "font-size") + 0; text = ""; tw = 0
+    for (i = 1; i <= nlines; i++) {
+        sub(/^<tspan[^>]*>/, "", part[i]); part[i] = unescape(part[i]); text = text part[i]
+        if (width(part[i]) * size / 1000 > tw) tw = width(part[i]) * size / 1000
+    }
     btext[k] = text; bline[k] = /class="label"/ ? attr($0, "data-line") : "-"
     tx = attr($0, "x") + 0; ty = attr($0, "y") + 0
     if (size < 9) problem("the text " text " is " size " px high")
     if (index($0, "rotate(-90 ")) {
-        bx0[k] = tx - 0.928 * size; bx1[k] = tx + 0.236 * size; by0[k] = ty - tw; by1[k] = ty
+        bx0[k] = tx - 0.928 * size; bx1[k] = tx + 13 * (nlines - 1) + 0.236 * size
+        by0[k] = ty - tw; by1[k] = ty
     } else {
         bx0[k] = tx - (index($0, "text-anchor=\"middle\"") ? tw / 2 : 0); bx1[k] = bx0[k] + tw
         by0[k] = ty - 0.928 * size; by1[k] = ty + 0.236 * size

@@ -289,42 +289,88 @@ label_text label_of(const svg_mark& m)
     return l;
 }
 
-// Labels stand a pitch apart, their centres from label_first to label_last: a label written
-// upwards is as wide as a line of text is high, 1.164 em in DejaVu Sans (ascent 0.928,
-// descent 0.236), and its baseline stands 0.346 em right of its centre.
+// The lines of a label stand a pitch apart, their centres from label_first to label_last: a
+// line written upwards is as wide as a line of text is high, 1.164 em in DejaVu Sans (ascent
+// 0.928, descent 0.236), and its baseline stands 0.346 em right of its centre.
 constexpr std::int64_t label_pitch = 1300;
 constexpr std::int64_t label_baseline = 346;  // hundredths of a pixel at label_size
 std::int64_t label_first() { return std::int64_t{side} * 100 + 700; }
 std::int64_t label_last() { return std::int64_t{width} * 100 - label_first(); }
-int labels_a_row() { return static_cast<int>((label_last() - label_first()) / label_pitch) + 1; }
+int columns_a_row() { return static_cast<int>((label_last() - label_first()) / label_pitch) + 1; }
 
-// Where the n labels of a row stand, each as near its mark's x as the order and the pitch
-// allow: runs of labels that would come closer than a pitch are joined and centred on
-// their marks, within the row.
-void spread_labels(const std::int64_t* x, int n, std::int64_t* at)
+// A label longer than label_line (hundredths of a pixel) goes on in further lines, each
+// after a blank where one stands in the second half of the line, else after a whole
+// character; a label too long for a row of such lines gets longer ones.
+constexpr std::int64_t label_line = 24000;
+constexpr int label_lines_max = picture_width_max;
+
+// Where the lines of label l end; returns how many there are.
+int label_lines(const label_text& l, std::size_t* ends)
 {
-    static int first[picture_width_max];
-    static std::int64_t sum[picture_width_max];  // of x less the pitches before in the run
+    const std::int64_t most = std::max(label_line, 2 * l.width / (columns_a_row() - 1) + 2500);
+    int lines = 0;
+    std::size_t start = 0;
+    while (start < l.len) {
+        std::size_t i = start;
+        std::size_t after_blank = 0;
+        std::int64_t em = 0;
+        while (i < l.len) {
+            const std::size_t u = shown_unit(l.text, l.len, i);
+            const std::int64_t uw = text_width(l.text + i, u);
+            if (at_size(em + uw, label_size) > most && i > start)
+                break;
+            em += uw;
+            i += u;
+            if (l.text[i - 1] == ' ' && at_size(em, label_size) * 2 >= most)
+                after_blank = i;
+        }
+        ends[lines++] = i < l.len && after_blank > start ? after_blank : i;
+        start = ends[lines - 1];
+    }
+    return lines;
+}
+
+// The widest line of label l in hundredths of a pixel.
+std::int64_t label_height(const label_text& l, const std::size_t* ends, int lines)
+{
+    std::int64_t most = 0;
+    for (int k = 0, start = 0; k < lines; start = static_cast<int>(ends[k++]))
+        most = std::max(
+            most, at_size(text_width(l.text + start, ends[k] - static_cast<std::size_t>(start)),
+                          label_size));
+    return most;
+}
+
+// Where the labels of a row stand, the centres of their first lines, each label cols[k]
+// lines wide: each as near its mark's x as the order and the pitch allow, runs of labels
+// that would come closer joined and centred on their marks, within the row.
+void spread_labels(const std::int64_t* x, const int* cols, int n, std::int64_t* at)
+{
+    static int first[label_lines_max];
+    static std::int64_t offset[label_lines_max + 1];  // of each label from the row's first
+    static std::int64_t sum[label_lines_max];         // of x less the offset in each run
+    offset[0] = 0;
+    for (int k = 0; k < n; ++k)
+        offset[k + 1] = offset[k] + cols[k] * label_pitch;
     int runs = 0;
-    const auto place = [](int r, int i_end) {
-        const int count = i_end - first[r];
-        std::int64_t p = sum[r] / count;
-        const std::int64_t last = label_last() - (count - 1) * label_pitch;
+    // The first label's centre in run r of the labels from first[r] to end.
+    const auto place = [](int r, int end) {
+        std::int64_t p = sum[r] / (end - first[r]) + offset[first[r]];
+        const std::int64_t last = label_last() - (offset[end] - offset[first[r]]) + label_pitch;
         p = p > last ? last : p;
         return p < label_first() ? label_first() : p;
     };
     for (int i = 0; i < n; ++i) {
         first[runs] = i;
-        sum[runs] = x[i];
+        sum[runs] = x[i] - offset[i];
         ++runs;
         while (runs > 1) {
             const int r = runs - 1;
             const std::int64_t before_end =
-                place(r - 1, first[r]) + (first[r] - first[r - 1]) * label_pitch;
+                place(r - 1, first[r]) + offset[first[r]] - offset[first[r - 1]];
             if (before_end <= place(r, i + 1))
                 break;
-            const int count = i + 1 - first[r];
-            sum[r - 1] += sum[r] - count * (first[r] - first[r - 1]) * label_pitch;
+            sum[r - 1] += sum[r];
             --runs;
         }
     }
@@ -332,16 +378,18 @@ void spread_labels(const std::int64_t* x, int n, std::int64_t* at)
         const int end = r + 1 < runs ? first[r + 1] : n;
         const std::int64_t p = place(r, end);
         for (int k = first[r]; k < end; ++k)
-            at[k] = p + (k - first[r]) * label_pitch;
+            at[k] = p + offset[k] - offset[first[r]];
     }
 }
 
-// The marks of the panel being drawn, in order of frequency, and for a row their x, the x of
-// their labels and their labels.
+// The marks of the panel being drawn, in order of frequency, and the lines of their labels;
+// for a row their x and the x of their labels.
 const svg_mark* panel_marks = nullptr;
 int* by_frequency = nullptr;
-std::int64_t row_x[picture_width_max];
-std::int64_t row_at[picture_width_max];
+int* label_columns = nullptr;
+std::int64_t row_x[label_lines_max];
+std::int64_t row_at[label_lines_max];
+std::size_t line_ends[label_lines_max];
 
 int lanes = 1;  // rows of windows in a band: one for each source
 
@@ -356,9 +404,10 @@ int put_row(const setup_table& t, int s, int first, int end, int y)
     for (int k = 0; k < n; ++k) {
         const svg_mark& m = panel_marks[by_frequency[first + k]];
         row_x[k] = axis_x(m.sky_khz, t.rf1[s], t.rf2[s]);
-        tallest = std::max(tallest, label_of(m).width);
+        const label_text l = label_of(m);
+        tallest = std::max(tallest, label_height(l, line_ends, label_lines(l, line_ends)));
     }
-    spread_labels(row_x, n, row_at);
+    spread_labels(row_x, label_columns + first, n, row_at);
     for (int k = 0; k < n; ++k)
         furthest =
             std::max(furthest, row_at[k] > row_x[k] ? row_at[k] - row_x[k] : row_x[k] - row_at[k]);
@@ -371,11 +420,18 @@ int put_row(const setup_table& t, int s, int first, int end, int y)
     for (int k = 0; k < n; ++k) {
         const svg_mark& m = panel_marks[by_frequency[first + k]];
         const label_text l = label_of(m);
+        const int lines = label_lines(l, line_ends);
         const hundredths bx = fixed2(row_at[k] + label_baseline);
         put("<text class=\"label\" data-line=\"%d\" x=\"%s\" y=\"%d\" font-size=\"%d\" "
             "transform=\"rotate(-90 %s %d)\">",
             m.line, bx.text, base, label_size, bx.text, base);
-        put_xml(l.text, l.len);
+        for (int j = 0, start = 0; j < lines; start = static_cast<int>(line_ends[j++])) {
+            if (lines > 1)
+                put("<tspan x=\"%s\" dy=\"%s\">", bx.text, j == 0 ? "0" : fixed2(label_pitch).text);
+            put_xml(l.text + start, line_ends[j] - static_cast<std::size_t>(start));
+            if (lines > 1)
+                put("</tspan>");
+        }
         put("</text>\n");
     }
     put("</g>\n");
@@ -422,6 +478,17 @@ int put_row(const setup_table& t, int s, int first, int end, int y)
     return put_axis(top + band_h, t.rf1[s], t.rf2[s], 100000, "sky MHz", "sky");
 }
 
+// The end of the row of labels from mark first (in order of frequency): lines for no more
+// than even labels' lines once the row has even, and for no more than a row can hold.
+int row_end(int first, int n, int per_row, int even)
+{
+    int end = first;
+    int used = 0;
+    while (end < n && (end == first || (used + label_columns[end] <= per_row && used < even)))
+        used += label_columns[end++];
+    return end;
+}
+
 // One setup's panel from y: its heading, its rows and its IF axes. Returns the y after it.
 int put_panel(const setup_table& t, int s, const svg_mark* marks, int n, int y)
 {
@@ -441,11 +508,20 @@ int put_panel(const setup_table& t, int s, const svg_mark* marks, int n, int y)
                       t.name[s], mhz(t.rf1[s]).text, mhz(t.rf2[s]).text, mhz(t.lo1[s]).text, n,
                       n == 1 ? "" : "s", mhz(smallest < 0 ? 0 : smallest).text);
     y = put_paragraph(heading, static_cast<std::size_t>(len), 12, y + 14, 16, "heading") - 14;
-    const int per_row = labels_a_row();
-    const int rows = (n + per_row - 1) / per_row;
-    for (int r = 0; r < rows; ++r) {
-        const int first = static_cast<int>(std::int64_t{n} * r / rows);
-        const int end = static_cast<int>(std::int64_t{n} * (r + 1) / rows);
+    // The rows: as many as the labels' lines need, each with about as many lines.
+    int total = 0;
+    for (int i = 0; i < n; ++i) {
+        label_columns[i] = label_lines(label_of(marks[by_frequency[i]]), line_ends);
+        total += label_columns[i];
+    }
+    const int per_row = columns_a_row();
+    const int least_rows = std::max(1, (total + per_row - 1) / per_row);
+    const int even = (total + least_rows - 1) / least_rows;
+    int rows = 0;
+    for (int first = 0; first < n; first = row_end(first, n, per_row, even))
+        ++rows;
+    for (int first = 0, end = 0; first < n; first = end) {
+        end = row_end(first, n, per_row, even);
         if (rows > 1) {
             char what[96];
             const int w = std::snprintf(what, sizeof what, "lines %d to %d of %d, by frequency",
@@ -578,7 +654,8 @@ void write_svg(const setup_table& t, const svg_picture& p)
         most = n > most ? n : most;
     }
     by_frequency = static_cast<int*>(std::malloc(static_cast<std::size_t>(most) * sizeof(int)));
-    if (by_frequency == nullptr)
+    label_columns = static_cast<int*>(std::malloc(static_cast<std::size_t>(most) * sizeof(int)));
+    if (by_frequency == nullptr || label_columns == nullptr)
         fail(program, "out of memory for the picture", status_trouble);
     measuring = true;
     const int height = put_picture(t, p, panel_n) + 4;
@@ -600,6 +677,7 @@ void write_svg(const setup_table& t, const svg_picture& p)
     put("<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\n", width, height);
     put_picture(t, p, panel_n);
     std::free(by_frequency);
+    std::free(label_columns);
     put("</svg>\n");
     flush_svg();
 }
