@@ -175,7 +175,7 @@ constexpr int side = 8;
 constexpr int axis_inset = 28;
 std::int64_t axis_left() { return std::int64_t{axis_inset} * 100; }
 std::int64_t axis_right() { return (std::int64_t{width} - axis_inset) * 100; }
-std::int64_t text_room() { return (std::int64_t{width} - 2 * side) * 100; }
+std::int64_t text_room() { return (std::int64_t{width} - std::int64_t{2} * side) * 100; }
 
 // The x in hundredths of a pixel of value v on an axis from first to last, rounded half up.
 std::int64_t axis_x(std::int64_t v, std::int64_t first, std::int64_t last)
@@ -280,7 +280,8 @@ label_text label_of(const svg_mark& m)
     label_text l{};
     l.len = show(l.text, m.name, m.name_len);
     if (m.source_name != nullptr) {
-        std::memcpy(l.text + l.len, " (", 2);
+        l.text[l.len] = ' ';
+        l.text[l.len + 1] = '(';
         l.len += 2 + show(l.text + l.len + 2, m.source_name, m.source_len);
     }
     l.len += static_cast<std::size_t>(std::snprintf(
@@ -495,8 +496,10 @@ int put_panel(const setup_table& t, int s, const svg_mark* marks, int n, int y)
     panel_marks = marks;
     for (int i = 0; i < n; ++i)
         by_frequency[i] = i;
-    std::stable_sort(by_frequency, by_frequency + n,
-                     [marks](int a, int b) { return marks[a].sky_khz < marks[b].sky_khz; });
+    // Of two lines at one frequency, the one that came first in the run first.
+    std::sort(by_frequency, by_frequency + n, [marks](int a, int b) {
+        return marks[a].sky_khz != marks[b].sky_khz ? marks[a].sky_khz < marks[b].sky_khz : a < b;
+    });
     std::int64_t smallest = -1;
     for (int i = 0; i < n; ++i)
         smallest = smallest < 0 || marks[i].margin_khz < smallest ? marks[i].margin_khz : smallest;
@@ -623,7 +626,8 @@ int put_picture(const setup_table& t, const svg_picture& p, const int* panel_n)
         static char shown[4 * (2 * name_max + 2) + 64];
         std::size_t n = show(shown, m.name, m.name_len);
         if (m.source != nullptr) {
-            std::memcpy(shown + n, " (", 2);
+            shown[n] = ' ';
+            shown[n + 1] = '(';
             n += 2 + show(shown + n + 2, m.source, m.source_len);
         }
         const char* open = m.source == nullptr ? " (" : ", ";
@@ -644,7 +648,7 @@ void write_svg(const setup_table& t, const svg_picture& p)
 {
     width = p.width;
     lanes = p.nsources > 1 ? p.nsources : 1;
-    int panel_n[max_setups];
+    int panel_n[max_setups] = {};
     int most = 1;
     for (int i = 0, m = 0; i < p.nsetups; m += panel_n[i++]) {
         int n = 0;
