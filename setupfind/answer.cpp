@@ -224,6 +224,7 @@ bool is_marked(const plan* p, int s, std::size_t i)
     return line_margin(*table, s, kept_ranges()[i]) >= run->margin_khz;
 }
 
+// The name of listed source k for the picture's legend.
 const char* source_for_legend(int k, std::size_t& len)
 {
     len = listed(k).name_len;
