@@ -224,6 +224,13 @@ bool is_marked(const plan* p, int s, std::size_t i)
     return line_margin(*table, s, kept_ranges()[i]) >= run->margin_khz;
 }
 
+// The name of listed source k for the picture's legend.
+const char* source_for_legend(int k, std::size_t& len)
+{
+    len = listed(k).name_len;
+    return listed(k).name;
+}
+
 // The picture: each setup of the plan with the lines it holds best, or without a plan every
 // setup that holds a line with every line it holds. Without a plan a line is marked in each
 // setup that holds it, so the marks are counted first.
@@ -238,7 +245,19 @@ void write_picture(const plan* p)
     auto* marks = static_cast<svg_mark*>(std::malloc((count > 0 ? count : 1) * sizeof(svg_mark)));
     if (marks == nullptr)
         fail(program, "out of memory for the picture", status_trouble);
-    svg_picture pic{drawn, 0, marks, 0, misses, 0, "", shift_count(), frame_comment};
+    svg_picture pic{run->width,
+                    p != nullptr,
+                    drawn,
+                    0,
+                    marks,
+                    0,
+                    misses,
+                    0,
+                    "",
+                    shift_count(),
+                    frame_comment,
+                    listed_sources() ? shift_count() : 0,
+                    source_for_legend};
     for (std::size_t i = 0; i < n; ++i) {
         const kept_line& l = kept(i);
         if (!l.held)
@@ -254,12 +273,14 @@ void write_picture(const plan* p)
             const plan_line& r = kept_ranges()[i];
             const std::int64_t d = line_margin(*table, s, r);
             marks[pic.nmarks++] = {s,
+                                   static_cast<int>(i) + 1,
                                    shown_frequency(s, r.low, r.high, l.source),
                                    r.low,
                                    r.high,
                                    d,
                                    kept_name(l),
                                    l.name_len,
+                                   l.source,
                                    source_name(l.source),
                                    source_name_len(l.source)};
         }

@@ -12,6 +12,7 @@
 #include "line_catalogue.hpp"
 #include "observation.hpp"
 #include "output.hpp"
+#include "svg_writer.hpp"
 
 namespace {
 
@@ -67,6 +68,8 @@ const char usage[] =
     "      --min-lgint=X      only the catalogue lines whose LGINT is at least X\n"
     "      --plan             the fewest setups that hold every line that any holds\n"
     "      --svg              draw the answer as an SVG picture instead of a table\n"
+    "      --width=PIXELS     lay the picture out PIXELS wide, 320 to 4000 (default\n"
+    "                         940)\n"
     "      --tsv              write tab-separated values for scripts\n"
     "      --entries          write the answer's setups as catalogue entries, each line\n"
     "                         they hold in a comment, instead of a table\n"
@@ -109,6 +112,23 @@ std::int64_t read_margin(const char* arg)
     if (status != number_status::ok || rest != end)
         bad_argument("margin", arg, "not a frequency");
     return f.khz;
+}
+
+// A picture's width: a whole number of pixels from 320 to 4000, with blanks around it allowed.
+int read_width(const char* arg)
+{
+    const char* begin = arg;
+    const char* end = arg + std::strlen(arg);
+    trim_blanks(begin, end);
+    long value = 0;
+    const char* p = begin;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p)
+        value = value > picture_width_max ? value : value * 10 + (*p - '0');
+    if (p == begin || p != end)
+        bad_argument("width", arg, "not a whole number of pixels");
+    if (value < picture_width_min || value > picture_width_max)
+        bad_argument("width", arg, "not from 320 to 4000 pixels");
+    return static_cast<int>(value);
 }
 
 bool is_long(const char* arg) { return arg[0] == '-' && arg[1] == '-'; }
@@ -196,6 +216,8 @@ void check_companions(settings& s)
     if (s.entries && (s.svg || s.tsv))
         bad_usage(s.svg ? "options '--entries' and '--svg' cannot be combined"
                         : "options '--entries' and '--tsv' cannot be combined");
+    if (s.has_width && !s.svg)
+        bad_usage("option '--width' needs '--svg'");
     if (s.has_convention && !s.has_velocity && !sources)
         bad_usage("option '--convention' needs '--velocity'");
     const bool placed = s.has_source || sources;
@@ -245,6 +267,7 @@ void read_options(int argc, char** argv, settings& s)
         opt_lines,
         opt_species,
         opt_min_lgint,
+        opt_width,
     };
     static const option longopts[] = {
         {"margin", required_argument, nullptr, 'm'},
@@ -261,6 +284,7 @@ void read_options(int argc, char** argv, settings& s)
         {"min-lgint", required_argument, nullptr, opt_min_lgint},
         {"plan", no_argument, nullptr, opt_plan},
         {"svg", no_argument, nullptr, opt_svg},
+        {"width", required_argument, nullptr, opt_width},
         {"tsv", no_argument, nullptr, opt_tsv},
         {"entries", no_argument, nullptr, opt_entries},
         {"setups", required_argument, nullptr, opt_setups},
@@ -338,6 +362,10 @@ void read_options(int argc, char** argv, settings& s)
             break;
         case opt_svg:
             s.svg = true;
+            break;
+        case opt_width:
+            s.has_width = true;
+            s.width = read_width(optarg);
             break;
         case opt_tsv:
             s.tsv = true;

@@ -1,14 +1,16 @@
 #!/bin/sh
 # Checks setupfind's picture against the same run's table: xmllint takes it as XML,
 # rsvg-convert renders it, and each setup's band and each line's mark stand where the --tsv
-# rows put them (a band 720 px wide from x = 120 px for rf1 to rf2; a mark at 720 px per
-# 512 MHz from rf1, in hundredths of a pixel rounded half up), with a tick at every 100 MHz
-# of each axis. Each label names its mark's line (the marks with a label come in the order
-# of the labels, and their lines start above the sky axis), whole or cut with "...", spans
-# its mark, stays inside the picture and overlaps no other label, by the widths the writer
-# lays text out with (those of DejaVu Sans for ASCII, one em for any other character; a line
-# 1.2 em high); a panel of at most 64 marks labels every one. Then, unless FIGURE is -, that
-# FIGURE is what the program draws now.
+# rows put them (a band from 28 px after the left side to 28 px before the right for rf1 to
+# rf2; a mark at its share of that from rf1, in hundredths of a pixel rounded half up), with
+# the values of each axis at multiples of 100 MHz where they stand. Then the picture's
+# geometry, with the widths the writer lays text out with (those of DejaVu Sans for ASCII,
+# one em for any other character; a line from 0.928 em above its baseline to 0.236 em below,
+# and a label written upwards turned by a quarter): every mark has one label that names its
+# line and stands over its leader, no text is smaller than 9 px, none leaves the picture or
+# overlaps another, no mark, leader or tick runs through a text but its own line's label, and
+# no two sources' windows share a row. Then, unless FIGURE is -, that FIGURE is what the
+# program draws now.
 # Usage: plan_picture.sh SETUPFIND LINES FIGURE [OPTION]...
 set -eu
 setupfind=$1
@@ -17,8 +19,13 @@ figure=$3
 shift 3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Status 1 says that some line is held by no setup; that is part of the picture.
+# Status 1 says that some line is held by no setup; that is part of the picture. The table
+# takes the same options but --width.
 "$setupfind" --svg "$@" <"$lines" >"$work/picture.svg" 2>/dev/null || [ $? -eq 1 ]
+for option; do
+    shift
+    case $option in --width=*) ;; *) set -- "$@" "$option" ;; esac
+done
 "$setupfind" --tsv "$@" <"$lines" >"$work/rows.tsv" 2>/dev/null || [ $? -eq 1 ]
 xmllint --noout "$work/picture.svg"
 rsvg-convert -o "$work/picture.png" "$work/picture.svg"
@@ -29,8 +36,9 @@ function attr(line, a,    s) {
     return substr(line, RSTART + length(a) + 3, RLENGTH - length(a) - 4)
 }
 function khz(mhz) { return int(mhz * 1000 + 0.5) }
-function x(setup, mhz,    h) {
-    h = 12000 + int(((khz(mhz) - khz(rf1[setup])) * 9 + 32) / 64)
+function x(setup, mhz,    span, h) {
+    span = picture_w * 100 - 5600
+    h = 2800 + int(((khz(mhz) - khz(rf1[setup])) * span * 2 + 512000) / 1024000)
     return sprintf("%d.%02d", int(h / 100), h % 100)
 }
 function unescape(s) {
@@ -38,7 +46,7 @@ function unescape(s) {
     gsub(/&apos;/, "\047", s); gsub(/&amp;/, "\\&", s)
     return s
 }
-function problem(text) { print "picture: " text > "/dev/stderr"; bad = 1 }
+function problem(text) { if (++problems <= 20) print "picture: " text > "/dev/stderr"; bad = 1 }
 # A name as the picture shows it, from the TSV form (\t, \r, \n and \\ for those bytes, a
 # backslash and three octal digits for another control byte): a backslash doubled, a control
 # byte as a backslash and three octal digits, and so the bytes of a C1 control, of a
@@ -80,30 +88,33 @@ function width(text,    i, c, w) {
     }
     return w
 }
+function content(line,    t) { t = line; sub(/^<text[^>]*>/, "", t); sub(/<\/text>$/, "", t); return unescape(t) }
 function tick(line, cls, first,    v, want) {
-    v = line; sub(/<\/text>.*/, "", v); sub(/.*>/, "", v); v += 0
-    expected_ticks[cls] = int((first + 512) / 100) - int((first + 99) / 100) + 1
-    want = x(setup, rf1[setup] + v - first); first += 0
+    v = content(line) + 0
+    want = x(setup, rf1[setup] + v - first)
     if (v % 100 != 0 || v < first || v > first + 512)
-        problem("a " cls " tick at " v " MHz in " setup)
+        problem("a " cls " value " v " MHz in " setup)
     else if (attr(line, "x") != want)
-        problem("the " cls " tick at " v " MHz in " setup " at x " attr(line, "x") ", not " want)
-    ticks[cls]++
+        problem("the " cls " value " v " MHz in " setup " at x " attr(line, "x") ", not " want)
 }
-function end_panel(    n, i, j) {
-    if (setup == "") return
-    for (n in ticks)
-        if (ticks[n] != expected_ticks[n]) problem(ticks[n] " " n " ticks in " setup)
-    if (nlabels != nlabelled || nlabels + unlabelled != panel_marks)
-        problem(nlabels " labels and " unlabelled " left out for " panel_marks " marks in " setup)
-    # 64 rows of labels: a row for each mark if need be.
-    if (unlabelled > 0 && panel_marks <= 64)
-        problem(unlabelled " of the " panel_marks " marks of " setup " without a label")
-    for (i = 1; i <= nlabels; i++)
-        for (j = i + 1; j <= nlabels; j++)
-            if (ly[i] - ly[j] < 12 && ly[j] - ly[i] < 12 && lx[i] < lx[j] + lw[j] && lx[j] < lx[i] + lw[i])
-                problem("in " setup ", the label " ltext[i] " runs into " ltext[j])
-    split("", ticks); nlabels = 0; panel_marks = 0
+# Whether the segment from (ax, ay) to (bx, by) enters text box k, by Liang and Barsky.
+function crosses(ax, ay, bx, by, k,    t0, t1, p, q, i, r) {
+    t0 = 0; t1 = 1
+    p[1] = -(bx - ax); q[1] = ax - bx0[k]
+    p[2] = bx - ax;    q[2] = bx1[k] - ax
+    p[3] = -(by - ay); q[3] = ay - by0[k]
+    p[4] = by - ay;    q[4] = by1[k] - ay
+    for (i = 1; i <= 4; i++) {
+        if (p[i] == 0) { if (q[i] <= 0) return 0; continue }
+        r = q[i] / p[i]
+        if (p[i] < 0) { if (r > t0) t0 = r } else if (r < t1) t1 = r
+        if (t0 >= t1) return 0
+    }
+    return 1
+}
+function segment(ax, ay, bx, by, line, what) {
+    nseg++; sax[nseg] = ax; say[nseg] = ay; sbx[nseg] = bx; sby[nseg] = by
+    sline[nseg] = line; swhat[nseg] = what
 }
 BEGIN {
     for (i = 1; i < 256; i++) code[sprintf("%c", i)] = i
@@ -128,77 +139,107 @@ FNR == NR {
     next
 }
 /^<svg / { picture_w = attr($0, "width") + 0; picture_h = attr($0, "height") + 0 }
-/class="panel"/ {
-    end_panel()
-    setup = attr($0, "data-setup"); panels++
-    unlabelled = 0; nlabelled = 0; axis_y = ""
-}
-# The first line of a panel is its sky axis; the marks whose lines start above it have labels.
-/^<line x1="120" y1="[0-9]*" x2="840"/ { if (axis_y == "") axis_y = attr($0, "y1") + 0 }
-/ without a label<\/text>/ { unlabelled = $0; sub(/ without a label.*/, "", unlabelled); sub(/.*; /, "", unlabelled) }
+/class="panel"/ { setup = attr($0, "data-setup"); panels++ }
 /class="sky"/ { tick($0, "sky", rf1[setup]) }
 /class="if"/ { tick($0, "if", 512) }
 /class="first_if"/ { tick($0, "first_if", if1low[setup]) }
 /class="band"/ {
     if (!(setup in rf1)) problem("a band for " setup ", which no row names")
     else if (attr($0, "data-rf1") != rf1[setup] || attr($0, "data-rf2") != rf2[setup] ||
-             attr($0, "x") != "120" || attr($0, "width") != "720")
+             attr($0, "x") != "28.00" || attr($0, "width") != sprintf("%d.00", picture_w - 56))
         problem("the band of " setup " does not span " rf1[setup] " to " rf2[setup] " MHz")
 }
 /class="mark"/ {
     marks++
     name = $0; sub(/.*<title>/, "", name); sub(/: [^:]*<\/title>.*/, "", name)
     name = unescape(name)
-    f = attr($0, "data-frequency")
+    f = attr($0, "data-frequency"); n = attr($0, "data-line")
     want = row[setup, name]
     if (want == "") problem("a mark for " name " in " setup ", which no row shows")
     else if (want != f " " attr($0, "data-margin"))
         problem(name " in " setup ": mark at " f " MHz, margin " attr($0, "data-margin") "; row " want)
     else if (attr($0, "x1") != x(setup, f))
         problem(name " in " setup ": mark at x " attr($0, "x1") ", not " x(setup, f))
+    if ((setup, n) in mark_name) problem("two marks for line " n " in " setup)
+    mark_name[setup, n] = name; mark_margin[setup, n] = attr($0, "data-margin")
     last_f = f
-    panel_marks++
-    if (attr($0, "y1") + 0 < axis_y) {
-        labelled_x[++nlabelled] = attr($0, "x1") + 0
-        labelled_name[nlabelled] = name; labelled_margin[nlabelled] = attr($0, "data-margin")
-    }
+    segment(attr($0, "x1"), attr($0, "y1"), attr($0, "x2"), attr($0, "y2"), n, "the mark of " name)
 }
-/class="label"|class="miss"/ {
-    text = $0; sub(/^[^>]*>/, "", text); sub(/<\/text>$/, "", text); text = unescape(text)
-    lx[++nlabels] = attr($0, "x") + 0; ly[nlabels] = attr($0, "y") + 0; ltext[nlabels] = text
-    size = /class="miss"/ ? 12 : attr($0, "font-size")
-    lw[nlabels] = width(text) * size / 1000
-    if (lx[nlabels] < 0 || lx[nlabels] + lw[nlabels] > picture_w || ly[nlabels] - size < 0 ||
-        ly[nlabels] + size * 0.3 > picture_h)
-        problem("the label " text " leaves the picture")
+/class="leader"/ {
+    n = attr($0, "data-line"); np = split(attr($0, "points"), pt, /[ ,]/)
+    leader_x[setup, n] = pt[1] + 0; leader_y[setup, n] = pt[2] + 0
+    for (i = 1; i + 3 <= np; i += 2)
+        segment(pt[i], pt[i + 1], pt[i + 2], pt[i + 3], n, "the leader of line " n)
+}
+/class="tick"/ { segment(attr($0, "x1"), attr($0, "y1"), attr($0, "x2"), attr($0, "y2"), "", "a tick") }
+/<text / {
+    # A label in several lines has each in a tspan, the next a pitch (13 px) to the right.
+    raw = $0; sub(/^<text[^>]*>/, "", raw); sub(/<\/text>$/, "", raw)
+    nlines = split(raw, part, /<\/tspan>/); if (nlines > 1) nlines--
+    k = ++ntexts; size = attr($0, "font-size") + 0; text = ""; tw = 0
+    for (i = 1; i <= nlines; i++) {
+        sub(/^<tspan[^>]*>/, "", part[i]); part[i] = unescape(part[i]); text = text part[i]
+        if (width(part[i]) * size / 1000 > tw) tw = width(part[i]) * size / 1000
+    }
+    btext[k] = text; bline[k] = /class="label"/ ? attr($0, "data-line") : "-"
+    tx = attr($0, "x") + 0; ty = attr($0, "y") + 0
+    if (size < 9) problem("the text " text " is " size " px high")
+    if (index($0, "rotate(-90 ")) {
+        bx0[k] = tx - 0.928 * size; bx1[k] = tx + 13 * (nlines - 1) + 0.236 * size
+        by0[k] = ty - tw; by1[k] = ty
+    } else {
+        bx0[k] = tx - (index($0, "text-anchor=\"middle\"") ? tw / 2 : 0); bx1[k] = bx0[k] + tw
+        by0[k] = ty - 0.928 * size; by1[k] = ty + 0.236 * size
+    }
+    if (bx0[k] < 0 || bx1[k] > picture_w || by0[k] < 0 || by1[k] > picture_h)
+        problem("the text " text " leaves the picture")
 }
 /class="label"/ {
-    last_name = labelled_name[nlabels]; last_x = labelled_x[nlabels]
-    suffix = " (" labelled_margin[nlabels] ")"
-    # "NAME (SOURCE)" is labelled "NAME (SOURCE, margin)".
-    if (sources) {
-        last_name = substr(last_name, 1, length(last_name) - 1)
-        suffix = ", " labelled_margin[nlabels] ")"
-    }
-    if (text != last_name suffix &&
-        !(substr(text, length(text) - length(suffix) - 2) == "..." suffix &&
-          index(last_name, substr(text, 1, length(text) - length(suffix) - 3)) == 1))
-        problem("the label " text " does not name " last_name)
-    if (lx[nlabels] > last_x || lx[nlabels] + lw[nlabels] < last_x)
-        problem("the label " text " does not span its mark at x " last_x)
+    n = attr($0, "data-line"); labels++
+    if ((setup, n) in labelled) problem("two labels for line " n " in " setup)
+    labelled[setup, n] = k
 }
-/^<text x=[^>]*>Held by no setup/ { end_panel(); setup = "" }
 /class="window"/ {
     lo = attr($0, "data-low"); hi = attr($0, "data-high")
     if (last_f != lo && last_f != hi) problem("a window " lo "-" hi " without its mark at an end")
     split(x(setup, lo) " " x(setup, hi), ends, " ")
     if (attr($0, "x") != ends[1] || attr($0, "width") != sprintf("%.2f", ends[2] - ends[1]))
         problem("the window " lo "-" hi " in " setup " is not drawn to scale")
+    w = ++nwindows; wy[w] = attr($0, "y") + 0; wsource[w] = attr($0, "data-source")
+}
+# A label names the line of its mark and stands over the top of its leader.
+function check_label(setup, n, k,    name, suffix, lx) {
+    name = mark_name[setup, n]; suffix = " (" mark_margin[setup, n] ")"
+    # "NAME (SOURCE)" is labelled "NAME (SOURCE, margin)".
+    if (sources) {
+        name = substr(name, 1, length(name) - 1)
+        suffix = ", " mark_margin[setup, n] ")"
+    }
+    if (btext[k] != name suffix) problem("the label " btext[k] " does not name " name)
+    lx = leader_x[setup, n]
+    if (!((setup, n) in leader_x) || lx < bx0[k] || lx > bx1[k] || leader_y[setup, n] < by1[k])
+        problem("the label " btext[k] " does not stand over its leader")
 }
 END {
-    end_panel()
+    for (key in mark_name) {
+        if (!(key in labelled)) { split(key, part, SUBSEP); problem("line " part[2] " in " part[1] " has no label") }
+        else { split(key, part, SUBSEP); check_label(part[1], part[2], labelled[key]) }
+    }
     if (marks != rows) problem(marks " marks for " rows " rows")
+    if (labels != marks) problem(labels " labels for " marks " marks")
     if (panels == 0 && rows > 0) problem("no panel")
+    for (i = 1; i <= ntexts; i++)
+        for (j = i + 1; j <= ntexts; j++)
+            if (bx0[i] < bx1[j] && bx0[j] < bx1[i] && by0[i] < by1[j] && by0[j] < by1[i])
+                problem("the text " btext[i] " runs into " btext[j])
+    for (s = 1; s <= nseg; s++)
+        for (k = 1; k <= ntexts; k++)
+            if (bline[k] != sline[s] && crosses(sax[s], say[s], sbx[s], sby[s], k))
+                problem(swhat[s] " runs through the text " btext[k])
+    for (i = 1; i <= nwindows; i++)
+        for (j = i + 1; j <= nwindows; j++)
+            if (wsource[i] != wsource[j] && wy[i] == wy[j])
+                problem("the windows of " wsource[i] " and " wsource[j] " share a row")
     exit bad
 }' "$work/rows.tsv" "$work/picture.svg"
 if [ "$figure" != - ] && ! cmp "$work/picture.svg" "$figure"; then
@@ -206,4 +247,4 @@ if [ "$figure" != - ] && ! cmp "$work/picture.svg" "$figure"; then
     echo "  build/release/setupfind/setupfind --svg $* < $lines > $figure" >&2
     exit 1
 fi
-echo "the picture shows what the table says"
+echo "the picture shows what the table says and no text stands in another's way"

@@ -443,48 +443,85 @@ TEST(setupfind_plan, counts_empty_and_missed_lists)
     }
 }
 
-// The picture's title counts its setups and lines, an empty list's too.
-TEST(setupfind_plan, titles_a_picture_with_its_counts)
+// The picture's title counts its setups and lines, an empty list's too; its texts are XML
+// and laid out for the width asked: a text that just fills the room keeps to one line, and
+// one that is longer breaks between whole characters. A window is drawn only over a range.
+TEST(setupfind_plan, draws_the_parts_of_a_picture)
 {
+    // A miss "NAME (rest 99000 MHz)" stands at 12 px in the picture's width less 16 px; with
+    // 32 zeros and an "a" for NAME it is 30000 thousandths of an em, 360 px.
+    const std::string exact = std::string(32, '0') + "a";
+    // An escape of 4 characters is 2248 thousandths of an em, 26.98 px: 11 take 296.7 px of the
+    // 317 px that --width=333 leaves, and the 3 characters of one more would fit.
+    const std::string escapes(40, '\033');
     const struct {
         std::vector<std::string> args;
         std::string input;
-        const char* title;
+        std::string text;
+        bool drawn;
     } cases[] = {
-        {{"--svg"}, "", ">0 setups for 0 of 0 lines; "},
-        {{"--svg", "--plan"}, "", ">A plan: 0 setups for 0 of 0 lines; "},
-        {{"--svg"}, "86500 x\n", ">2 setups for 1 of 1 line; "},
-        {{"--svg", "--plan"}, "86243 a\n86300 b\n99000 c\n", ">A plan: 1 setup for 2 of 3 lines; "},
+        {{"--svg"}, "", ">0 setups for 0 of 0 lines; ", true},
+        {{"--svg", "--plan"}, "", ">A plan: 0 setups for 0 of 0 lines; ", true},
+        {{"--svg"}, "86500 x\n", ">2 setups for 1 of 1 line; ", true},
+        {{"--svg", "--plan"},
+         "86243 a\n86300 b\n99000 c\n",
+         ">A plan: 1 setup for 2 of 3 lines; ",
+         true},
+        {{"--svg", "--plan"}, "86243 a\n", "<title>A plan: 1 setup for 1 of 1 line; ", true},
+        {{"--svg"}, "86243 say \"hi\"\n", ">say &quot;hi&quot; (231)</text>", true},
+        {{"--svg", "--width=376"},
+         "99000 " + exact + "\n",
+         ">" + exact + " (rest 99000 MHz)<",
+         true},
+        {{"--svg", "--width=375"},
+         "99000 " + exact + "\n",
+         ">" + exact + " (rest 99000 MHz)<",
+         false},
+        {{"--svg", "--width=333"}, "99000 " + escapes + "\n", "\\03</text>", false},
+        {{"--svg", "--width=333"}, "99000 " + escapes + "\n", ">3\\033", false},
+        {{"--svg", "--width=333"}, "99000 " + escapes + "\n", "\\033\\033</text>", true},
+        {{"--svg"}, "86243 a\n", "class=\"window\"", false},
+        {{"--svg", "--source=05:35:14.5,-05:22:30", "--at=2026-10-01/2027-04-01"},
+         "86243 a\n",
+         "class=\"window\"",
+         true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.input);
+        SCOPED_TRACE(c.args.back() + " " + c.input + c.text);
         const run_result r = run_program(SETUPFIND_PATH, c.input, stdout_to::capture, c.args);
-        EXPECT_NE(r.out.find(c.title), std::string::npos) << r.out.substr(0, 400);
+        EXPECT_EQ(r.out.find(c.text) != std::string::npos, c.drawn) << r.out.substr(0, 400);
     }
 }
 
-// Two labels share a row when the second starts where the first ends, its 3 px gap after it
-// included; a hundredth of a pixel further left, it takes the next row. With the writer's
-// widths "a (212)" is 36.24 px wide: at 86112 MHz in o3mm_ei (x 541.88 px) it ends, gap and
-// all, at 581.12 px, the x of 86139.904 MHz; 86139.897 MHz stands at 581.11 px.
-TEST(setupfind_plan, puts_labels_that_only_touch_in_one_row)
+// --width takes a whole number of pixels from 320 to 4000, and only with --svg.
+TEST(setupfind_plan, takes_a_picture_width_from_320_to_4000)
 {
-    const auto label_y = [](const std::string& svg, const std::string& text) {
-        const std::size_t end = svg.find("\" font-size=\"10\">" + text);
-        if (end == std::string::npos)
-            return std::string("no label ") + text;
-        const std::size_t start = svg.rfind("y=\"", end) + 3;
-        return svg.substr(start, end - start);
+    const struct {
+        std::vector<std::string> args;
+        const char* err;
+    } cases[] = {
+        {{"--svg", "--width=319"}, "width \"319\": not from 320 to 4000 pixels"},
+        {{"--svg", "--width=4001"}, "width \"4001\": not from 320 to 4000 pixels"},
+        {{"--svg", "--width=99999999999999999999"},
+         "width \"99999999999999999999\": not from 320 to 4000 pixels"},
+        {{"--svg", "--width=600px"}, "width \"600px\": not a whole number of pixels"},
+        {{"--svg", "--width="}, "width \"\": not a whole number of pixels"},
+        {{"--width=600", "86243"}, "option '--width' needs '--svg'"},
     };
-    for (const char* b : {"86139.904", "86139.897"}) {
-        SCOPED_TRACE(b);
-        const run_result r = run_program(SETUPFIND_PATH, std::string("86112 a\n") + b + " b\n",
-                                         stdout_to::capture, {"--svg", "--plan"});
-        ASSERT_NE(r.out.find("data-setup=\"o3mm_ei\""), std::string::npos);
-        EXPECT_NE(r.out.find(" x=\"541.88\" y=\"91\" font-size=\"10\">a (212)<"),
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.err);
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("setupfind: ") + c.err +
+                             "\nTry 'setupfind --help' for more information.\n");
+    }
+    for (const char* w : {"320", " 4000 "}) {
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                         {"--svg", std::string("--width=") + w});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string(" width=\"") + (w[0] == ' ' ? "4000" : w) + "\""),
                   std::string::npos);
-        const bool touches = std::string(b) == "86139.904";
-        EXPECT_EQ(label_y(r.out, "b (1"), touches ? "91" : "105");
     }
 }
 

@@ -31,6 +31,8 @@ struct settings {
     std::int64_t min_lgint = 0;  // 10^-9, rounded up
     bool plan = false;
     bool svg = false;
+    bool has_width = false;
+    int width = 940;  // --width: the picture's, in px
     bool tsv = false;
     bool entries = false;               // the answer's setups as catalogue entries
     const char* setups_file = nullptr;  // the setups the run may use, or all of them

@@ -1,5 +1,6 @@
-// The answer of a run drawn as an SVG picture: each setup's sky band with its IF axes, the
-// lines it holds marked at their sky frequencies, and the lines that none holds.
+// The answer of a run drawn as an SVG picture: for a plan an overview of the band first, then
+// each setup's sky band with its IF axes, the lines it holds marked at their sky frequencies
+// and named above it, and the lines that none holds.
 #pragma once
 
 #include <cstddef>
@@ -7,18 +8,21 @@
 
 #include "lookup.hpp"
 
-// A line marked in one setup: the sky frequency its row shows, its sky range over the
-// observing window (low == high for one instant), its margin, its name, and the name of the
-// listed source it is shifted for (nullptr without a list).
+// A line marked in one setup: the pair's number in the run (from 1), the sky frequency its
+// row shows, its sky range over the observing window (low == high for one instant), its
+// margin, its name, and the listed source it is shifted for (its index, and its name or
+// nullptr without a list).
 struct svg_mark {
     int setup;
+    int line;
     std::int64_t sky_khz;
     std::int64_t low_khz;
     std::int64_t high_khz;
     std::int64_t margin_khz;
     const char* name;
     std::size_t name_len;
-    const char* source;
+    int source;
+    const char* source_name;
     std::size_t source_len;
 };
 
@@ -33,6 +37,8 @@ struct svg_miss {
 };
 
 struct svg_picture {
+    int width;          // px, from picture_width_min to picture_width_max
+    bool plan;          // begins with an overview of the band
     const int* setups;  // in the order drawn
     int nsetups;
     const svg_mark* marks;  // grouped by setup, in the order of setups
@@ -44,13 +50,14 @@ struct svg_picture {
     // the next is asked for.
     int ncaptions;
     const char* (*caption)(int i);
+    // The listed sources for the legend (none without a list), each name from source(k).
+    int nsources;
+    const char* (*source)(int k, std::size_t& len);
 };
+
+inline constexpr int picture_width_min = 320;
+inline constexpr int picture_width_max = 4000;
+inline constexpr int picture_width_default = 940;
 
 // Writes the picture to standard output.
 void write_svg(const setup_table& t, const svg_picture& p);
-
-// The x of a sky frequency in a setup's band, in hundredths of a pixel: the band starts
-// band_left pixels from the left at rf1 and runs band_width pixels to rf2, 512 MHz.
-inline constexpr int band_left = 120;
-inline constexpr int band_width = 720;
-std::int64_t band_x(const setup_table& t, int setup, std::int64_t khz);
