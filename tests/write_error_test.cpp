@@ -18,6 +18,10 @@
 
 namespace {
 
+struct file_closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
 struct write_case {
     const char* label;
     const char* program;
@@ -112,8 +116,7 @@ TEST(write_error, terminal_hung_up_in_mid_session)
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
     int in[2];
     ASSERT_EQ(pipe(in), 0);
-    // Closed however the test ends.
-    const std::unique_ptr<std::FILE, decltype(&std::fclose)> err(std::tmpfile(), &std::fclose);
+    const std::unique_ptr<std::FILE, file_closer> err(std::tmpfile());  // closed however it ends
     ASSERT_NE(err, nullptr);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
