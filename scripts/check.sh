@@ -47,12 +47,26 @@ tidy() {
     }
 }
 
+# The page's answers are compared with those of the release build's setupfind when there is
+# one, so that the web build needs no native build of its own.
+web() {
+    local native=$PWD/build/release/setupfind/setupfind
+    if [ -x "$native" ]; then
+        cmake --preset web -DORVA_NATIVE_SETUPFIND="$native"
+        cmake --build --preset web
+        ctest --preset web
+    else
+        cmake --workflow --preset web
+    fi
+}
+
 for stage in "$@"; do
     echo "== $stage"
     case $stage in
     package) scripts/check-package.sh release ;;
     format) format ;;
     tidy) tidy ;;
+    web) web ;;
     *) cmake --workflow --preset "$stage" ;;
     esac
 done
