@@ -1,39 +1,72 @@
 #!/usr/bin/env bash
-# The whole check that CI runs: the README's test command (release build), the install
-# rules and the Debian package, formatting and clang-tidy, then the suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer (clang++),
-# the fuzzers for a bounded time, the sweep of the fixed-point field over every float of a
-# range against an exact reference (two minutes on two cores), the suite built by clang++
-# with LLVM's libc++, and last
-# the suite built by g++ -O3 -march=native, whose catalogue is compared byte for byte with
-# the other builds', then the suite cross-built for arm64, armhf, s390x, i386, armel,
-# mips64el, mipsel and ppc64el and run under qemu-user, each with its catalogue compared
-# with the release build's, and last the suite built for wasm32 by emscripten and run under
-# node, its catalogue and setupfind's answers compared with the release build's.
+# The whole check that CI runs, stage by stage: the README's test command (release build),
+# the install rules and the Debian package (package), formatting (format) and clang-tidy
+# (tidy), then the suite under AddressSanitizer and UndefinedBehaviorSanitizer (asan,
+# clang++), the fuzzers for a bounded time (fuzz), the sweep of the fixed-point field over
+# every float of a range against an exact reference (exhaustive, two minutes on two cores),
+# the suite built by clang++ with LLVM's libc++ (libcxx), the suite built by g++
+# -O3 -march=native, whose catalogue is compared byte for byte with the release, asan and
+# libcxx builds' (native), then the suite cross-built for each architecture this Debian
+# release has a cross compiler for and run under qemu-user, each with its catalogue compared
+# with the release build's (cross-ARCH), and last the suite built for wasm32 by emscripten and
+# run under node, its catalogue and setupfind's answers compared with the release build's
+# (web).
+# Usage: scripts/check.sh [STAGE...]   (default: every stage, in that order)
+#   e.g. scripts/check.sh format tidy
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake --workflow --preset release
-scripts/check-package.sh release
+case "$(. /etc/os-release && echo "${VERSION_ID%%.*}")" in
+12) cross=(arm64 armhf s390x i386 armel mips64el mipsel ppc64el) ;;
+*) cross=(arm64 armhf s390x i386 armel ppc64el riscv64) ;;
+esac
+all=(release package format tidy asan fuzz exhaustive libcxx native "${cross[@]/#/cross-}" web)
+[ $# -gt 0 ] || set -- "${all[@]}"
+for stage in "$@"; do
+    [[ " ${all[*]} " == *" $stage "* ]] || {
+        echo "check.sh: no stage $stage on this release; the stages are: ${all[*]}" >&2
+        exit 2
+    }
+done
 
-echo "== formatting"
-mapfile -t sources < <(git ls-files '*.cpp' '*.hpp')
-clang-format --dry-run --Werror "${sources[@]}"
-
-echo "== clang-tidy"
-mapfile -t units < <(git ls-files '*.cpp' | grep -v '^fuzz/')
-run-clang-tidy -p build/release -quiet "${units[@]}" >build/release/clang-tidy.log 2>&1 || {
-    grep -E 'warning:|error:' build/release/clang-tidy.log >&2 || cat build/release/clang-tidy.log >&2
-    echo "clang-tidy found problems" >&2
-    exit 1
+format() {
+    local sources
+    mapfile -t sources < <(git ls-files '*.cpp' '*.hpp')
+    clang-format --dry-run --Werror "${sources[@]}"
 }
 
-cmake --workflow --preset asan
-cmake --workflow --preset fuzz
-cmake --workflow --preset exhaustive
-cmake --workflow --preset libcxx
-cmake --workflow --preset native
-for arch in arm64 armhf s390x i386 armel mips64el mipsel ppc64el; do
-    cmake --workflow --preset cross-$arch
+# clang-tidy reads the release build's compile commands; configuring makes them.
+tidy() {
+    local units
+    [ -f build/release/compile_commands.json ] || cmake --preset release >/dev/null
+    mapfile -t units < <(git ls-files '*.cpp' | grep -v '^fuzz/')
+    run-clang-tidy -p build/release -quiet "${units[@]}" >build/release/clang-tidy.log 2>&1 || {
+        grep -E 'warning:|error:' build/release/clang-tidy.log >&2 || cat build/release/clang-tidy.log >&2
+        echo "clang-tidy found problems" >&2
+        exit 1
+    }
+}
+
+# The page's answers are compared with those of the release build's setupfind when there is
+# one, so that the web build needs no native build of its own.
+web() {
+    local native=$PWD/build/release/setupfind/setupfind
+    if [ -x "$native" ]; then
+        cmake --preset web -DORVA_NATIVE_SETUPFIND="$native"
+        cmake --build --preset web
+        ctest --preset web
+    else
+        cmake --workflow --preset web
+    fi
+}
+
+for stage in "$@"; do
+    echo "== $stage"
+    case $stage in
+    package) scripts/check-package.sh release ;;
+    format) format ;;
+    tidy) tidy ;;
+    web) web ;;
+    *) cmake --workflow --preset "$stage" ;;
+    esac
 done
-cmake --workflow --preset web

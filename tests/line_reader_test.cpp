@@ -290,9 +290,9 @@ bool wait_until_reading(pid_t tid, int fd, std::size_t size)
 // blocked in read(2) on an empty pipe; the line written after it must still be read.
 TEST(line_reader, retries_a_read_interrupted_by_a_signal)
 {
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = note_signal;  // no SA_RESTART: read(2) fails with EINTR
-    struct sigaction old {};
+    struct sigaction old = {};
     ASSERT_EQ(sigaction(SIGUSR1, &action, &old), 0);
     signalled = false;
     int fds[2];

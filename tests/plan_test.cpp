@@ -99,6 +99,7 @@ TEST(plan, groups_lines_by_setup_in_catalogue_order_then_lists_the_misses)
     const int bf = r.p.setup[0];
     const int bh = r.p.setup[1];
     std::vector<int> setup_of;
+    setup_of.reserve(r.lines.size());
     for (const plan_line& l : r.lines)
         setup_of.push_back(l.setup);
     EXPECT_EQ(setup_of, (std::vector<int>{bh, -1, bf, bf, -1, bf, -1}));
@@ -310,6 +311,7 @@ TEST(plan, agrees_with_a_search_over_every_set_of_up_to_three_setups)
         ASSERT_EQ(std::vector<int>(r.p.setup, r.p.setup + r.p.n), want.setups);
         ASSERT_EQ(r.p.margin, want.smallest);
         std::vector<int> setup_of;
+        setup_of.reserve(r.lines.size());
         for (const plan_line& l : r.lines)
             setup_of.push_back(l.setup);
         ASSERT_EQ(setup_of, want.setup_of);

@@ -28,19 +28,23 @@ std::FILE* temp_with(const std::string& text)
     std::FILE* f = std::tmpfile();
     if (f == nullptr)
         throw std::runtime_error("tmpfile failed");
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fflush(f);
-    std::rewind(f);
+    if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fflush(f) != 0 ||
+        std::fseek(f, 0, SEEK_SET) != 0)
+        throw std::runtime_error("writing a temporary file failed");
     return f;
 }
 
 std::string read_all(std::FILE* f)
 {
-    std::rewind(f);
+    if (std::fseek(f, 0, SEEK_SET) != 0)
+        throw std::runtime_error("fseek failed");
     std::string text;
     char buf[65536];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+    std::size_t n = 0;
+    do {  // to the first short read: the end of the file, or an error
+        n = std::fread(buf, 1, sizeof buf, f);
         text.append(buf, n);
+    } while (n == sizeof buf);
     std::fclose(f);
     return text;
 }

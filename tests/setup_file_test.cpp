@@ -84,7 +84,7 @@ std::vector<std::vector<std::string>> tsv_rows(const std::string& out)
 }
 
 // The columns of a TSV row.
-enum { col_frequency, col_setup, col_margin = 7, col_rest, col_line };
+enum { col_frequency = 0, col_setup = 1, col_margin = 7, col_rest = 8, col_line = 9 };
 
 // Twelve lines of Orion KL, one above the band, and a semester's window in the LSRK frame.
 const char orion_lines[] = "86093.950  SO 2(2)-1(1)\n"

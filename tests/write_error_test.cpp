@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@
 #include "run_program.hpp"
 
 namespace {
+
+struct file_closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
 
 struct write_case {
     const char* label;
@@ -111,14 +116,14 @@ TEST(write_error, terminal_hung_up_in_mid_session)
     ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
     int in[2];
     ASSERT_EQ(pipe(in), 0);
-    std::FILE* err = std::tmpfile();
+    const std::unique_ptr<std::FILE, file_closer> err(std::tmpfile());  // closed however it ends
     ASSERT_NE(err, nullptr);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         dup2(in[0], 0);
         dup2(slave, 1);
-        dup2(fileno(err), 2);
+        dup2(fileno(err.get()), 2);
         close(in[0]);
         close(in[1]);
         close(slave);
@@ -135,10 +140,9 @@ TEST(write_error, terminal_hung_up_in_mid_session)
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-    std::rewind(err);
+    ASSERT_EQ(std::fseek(err.get(), 0, SEEK_SET), 0);
     char text[256];
-    const std::size_t n = std::fread(text, 1, sizeof text, err);
-    std::fclose(err);
+    const std::size_t n = std::fread(text, 1, sizeof text, err.get());
     EXPECT_EQ(std::string(text, n), "numecho: write error: Input/output error\n");
 }
 

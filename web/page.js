@@ -77,7 +77,7 @@ async function run_setupfind(args, stdin_bytes, files) {
     program.FS.chdir('/in');
     let returned;
     try {
-        returned = program.callMain(args);
+        returned = program.callMain([...args]);  // a copy: callMain may change the array it is given
     } catch (e) {
         for (const b of encoder.encode('setupfind stopped: ' + e + '\n'))
             err.put(b);

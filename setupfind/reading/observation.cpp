@@ -155,8 +155,11 @@ const char* read_sexagesimal(const char* p, const char* end, axis a, double& v)
             ++p;
     }
     const double s = value_of(seconds);
-    if (!colons && (p == end || *p++ != 's'))
-        return bad;
+    if (!colons) {
+        if (p == end || *p != 's')
+            return bad;
+        ++p;
+    }
     if (p != end)
         return bad;
     if (m >= 60)

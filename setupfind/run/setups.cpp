@@ -1,6 +1,7 @@
 // The catalogue's setups with their edges as printed.
 #include "setups.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "catalogue.hpp"
@@ -52,8 +53,7 @@ void load_setups(setup_table& t)
         // The catalogue is in ascending order of rf1, and so is the text it prints.
         if (i > 0 && t.rf1[i] < t.rf1[i - 1])
             fail("setupfind", "the catalogue is not in order of rf1", 2);
-        if (t.rf2[i] - t.rf1[i] > t.widest)
-            t.widest = t.rf2[i] - t.rf1[i];
+        t.widest = std::max(t.widest, t.rf2[i] - t.rf1[i]);
     }
 }
 
@@ -72,7 +72,6 @@ void keep_setups(setup_table& t, const bool keep[max_setups])
         t.lo1[i] = t.lo1[s];
         t.if1low[i] = t.if1low[s];
         t.candidate[i] = t.candidate[s];
-        if (t.rf2[i] - t.rf1[i] > t.widest)
-            t.widest = t.rf2[i] - t.rf1[i];
+        t.widest = std::max(t.widest, t.rf2[i] - t.rf1[i]);
     }
 }

@@ -2,6 +2,7 @@
 // Earth's axis, and the motion of the barycentre relative to a local standard of rest.
 #include "doppler.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -304,8 +305,7 @@ bool build_model(const observer& o, const instant& start, double length, model& 
     m.nodes = static_cast<int>(std::ceil(length / node_step)) + 3;
     m.rotation = with_rotation(o);
     m.spans = m.rotation ? static_cast<int>(std::ceil(length / day_seconds / axis_step_days)) : 0;
-    if (m.spans < 1)
-        m.spans = 1;
+    m.spans = std::max(m.spans, 1);
     const auto nodes = static_cast<std::size_t>(m.nodes);
     const auto axes = static_cast<std::size_t>(m.spans) + 1;
     m.orbital = static_cast<double*>(std::calloc(nodes, sizeof(double)));
@@ -331,10 +331,8 @@ double approach(const model& m, double s)
 {
     const double x = s / node_step + 1;
     int k = static_cast<int>(x);
-    if (k < 1)
-        k = 1;
-    if (k > m.nodes - 3)
-        k = m.nodes - 3;
+    k = std::max(k, 1);
+    k = std::min(k, m.nodes - 3);
     const double p = x - k;
     const double* f = m.orbital + k - 1;
     const double orbit = -p * (p - 1) * (p - 2) / 6 * f[0] +
@@ -346,8 +344,7 @@ double approach(const model& m, double s)
     const double era = eraEra00(m.tt1, m.tt2 + s / day_seconds - lag);
     const double y = s / m.length * m.spans;
     int j = static_cast<int>(y);
-    if (j > m.spans - 1)
-        j = m.spans - 1;
+    j = std::min(j, m.spans - 1);
     const double q = y - j;
     const double ux = m.axis_x[j] + q * (m.axis_x[j + 1] - m.axis_x[j]);
     const double uy = m.axis_y[j] + q * (m.axis_y[j + 1] - m.axis_y[j]);

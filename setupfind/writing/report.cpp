@@ -49,7 +49,7 @@ void put_file_hint(char* p, std::size_t room, const char* text, std::size_t n)
         return;
     std::memcpy(path, text, n);
     path[n] = '\0';
-    struct stat st {};
+    struct stat st = {};
     if (stat(path, &st) != 0 || !S_ISREG(st.st_mode))
         return;
     char shown[shown_path_max];
