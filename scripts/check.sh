@@ -35,10 +35,11 @@ format() {
     clang-format --dry-run --Werror "${sources[@]}"
 }
 
-# clang-tidy reads the release build's compile commands; configuring makes them.
+# clang-tidy reads the release build's compile commands; configuring makes them anew, so that
+# they follow the sources' folders.
 tidy() {
     local units
-    [ -f build/release/compile_commands.json ] || cmake --preset release >/dev/null
+    cmake --preset release >/dev/null
     mapfile -t units < <(git ls-files '*.cpp' | grep -v '^fuzz/')
     run-clang-tidy -p build/release -quiet "${units[@]}" >build/release/clang-tidy.log 2>&1 || {
         grep -E 'warning:|error:' build/release/clang-tidy.log >&2 || cat build/release/clang-tidy.log >&2
