@@ -48,16 +48,18 @@ tidy() {
     }
 }
 
-# The page's answers are compared with those of the release build's setupfind when there is
-# one, so that the web build needs no native build of its own.
-web() {
-    local native=$PWD/build/release/setupfind/setupfind
-    if [ -x "$native" ]; then
-        cmake --preset web -DORVA_NATIVE_SETUPFIND="$native"
-        cmake --build --preset web
-        ctest --preset web
+# A cross or web stage compares its catalogue (and the web stage setupfind's answers and
+# pages) with the release build's programs: those of build/release when the release stage has
+# made them, so that each stage builds no copy of its own.
+with_release() {
+    local preset=$1 release=$PWD/build/release
+    if [ -x "$release/setupgen/setupgen" ] && [ -x "$release/setupfind/setupfind" ]; then
+        cmake --preset "$preset" -DORVA_RELEASE_BUILD="$release" \
+              -DORVA_NATIVE_SETUPFIND="$release/setupfind/setupfind"
+        cmake --build --preset "$preset"
+        ctest --preset "$preset"
     else
-        cmake --workflow --preset web
+        cmake --workflow --preset "$preset"
     fi
 }
 
@@ -67,7 +69,7 @@ for stage in "$@"; do
     package) scripts/check-package.sh release ;;
     format) format ;;
     tidy) tidy ;;
-    web) web ;;
+    web | cross-*) with_release "$stage" ;;
     *) cmake --workflow --preset "$stage" ;;
     esac
 done
