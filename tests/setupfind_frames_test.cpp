@@ -493,29 +493,10 @@ TEST(setupfind_plan, draws_the_parts_of_a_picture)
     }
 }
 
-// --width takes a whole number of pixels from 320 to 4000, and only with --svg.
+// --width takes a whole number of pixels from 320 to 4000 (its refusals are in the table of
+// bad options).
 TEST(setupfind_plan, takes_a_picture_width_from_320_to_4000)
 {
-    const struct {
-        std::vector<std::string> args;
-        const char* err;
-    } cases[] = {
-        {{"--svg", "--width=319"}, "width \"319\": not from 320 to 4000 pixels"},
-        {{"--svg", "--width=4001"}, "width \"4001\": not from 320 to 4000 pixels"},
-        {{"--svg", "--width=99999999999999999999"},
-         "width \"99999999999999999999\": not from 320 to 4000 pixels"},
-        {{"--svg", "--width=600px"}, "width \"600px\": not a whole number of pixels"},
-        {{"--svg", "--width="}, "width \"\": not a whole number of pixels"},
-        {{"--width=600", "86243"}, "option '--width' needs '--svg'"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.err);
-        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, c.args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, std::string("setupfind: ") + c.err +
-                             "\nTry 'setupfind --help' for more information.\n");
-    }
     for (const char* w : {"320", " 4000 "}) {
         const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
                                          {"--svg", std::string("--width=") + w});

@@ -338,6 +338,13 @@ TEST(setupfind, answers_help_and_version_and_points_to_help_on_a_bad_option)
         {{"--margin=1000000000"}, "margin \"1000000000\": frequency out of range"},
         {{"-m", "1000000000 x"}, "margin \"1000000000 x\": not a frequency"},
         {{"--\033[m"}, "unrecognized option '--\\033[m'"},
+        {{"--svg", "--width=319"}, "width \"319\": not from 320 to 4000 pixels"},
+        {{"--svg", "--width=4001"}, "width \"4001\": not from 320 to 4000 pixels"},
+        {{"--svg", "--width=99999999999999999999"},
+         "width \"99999999999999999999\": not from 320 to 4000 pixels"},
+        {{"--svg", "--width=600px"}, "width \"600px\": not a whole number of pixels"},
+        {{"--svg", "--width="}, "width \"\": not a whole number of pixels"},
+        {{"--width=600", "86243"}, "option '--width' needs '--svg'"},
     };
     for (const auto& c : bad_options) {
         SCOPED_TRACE(c.message);
