@@ -49,8 +49,9 @@ tidy() {
 }
 
 # A cross or web stage compares its catalogue (and the web stage setupfind's answers and
-# pages) with the release build's programs: those of build/release when the release stage has
-# made them, so that each stage builds no copy of its own.
+# pages) with the release build's programs, and starts its programs from the release build's
+# program tests: those of build/release when the release stage has made them, so that each
+# stage builds no copy of its own.
 with_release() {
     local preset=$1 release=$PWD/build/release
     if [ -x "$release/setupgen/setupgen" ] && [ -x "$release/setupfind/setupfind" ]; then

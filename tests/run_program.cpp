@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <sstream>
+
 // The emulator command a cross build runs each program under, as the build gives it: a list
 // of quoted words, each followed by a comma; nothing in a native build.
 #ifndef ORVA_EMULATOR
@@ -21,7 +23,23 @@
 
 namespace {
 
-const char* const emulator[] = {ORVA_EMULATOR nullptr};
+const char* const built_emulator[] = {ORVA_EMULATOR nullptr};
+
+// The words of the emulator to start each program under: ORVA_TESTED_EMULATOR's, split at
+// blanks, when it is set, and otherwise this build's own.
+std::vector<std::string> emulator_words()
+{
+    std::vector<std::string> words;
+    if (const char* named = std::getenv("ORVA_TESTED_EMULATOR")) {
+        std::istringstream in(named);
+        for (std::string word; in >> word;)
+            words.push_back(word);
+        return words;
+    }
+    for (const char* const* word = built_emulator; *word != nullptr; ++word)
+        words.emplace_back(*word);
+    return words;
+}
 
 std::FILE* temp_with(const std::string& text)
 {
@@ -159,11 +177,19 @@ void set_stdout(stdout_to where, int capture_fd, int record_fd)
 
 }  // namespace
 
+const char* tested_program(const char* variable, const char* built)
+{
+    const char* named = std::getenv(variable);
+    return named != nullptr ? named : built;
+}
+
 void exec_program(const std::string& path, const std::vector<std::string>& args)
 {
+    const std::vector<std::string> emulator = emulator_words();
     std::vector<char*> argv;
-    for (const char* const* word = emulator; *word != nullptr; ++word)
-        argv.push_back(const_cast<char*>(*word));
+    argv.reserve(emulator.size() + args.size() + 2);
+    for (const std::string& word : emulator)
+        argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(const_cast<char*>(path.c_str()));
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));

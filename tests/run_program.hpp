@@ -32,8 +32,18 @@ struct run_result {
     int writes = 0;   // stdout_to::records: the write(2) calls that made up out
 };
 
+// The programs the tests start: this build's own, whose paths the build defines, or those of
+// another build named at run time by ORVA_TESTED_SETUPGEN, ORVA_TESTED_NUMECHO and
+// ORVA_TESTED_SETUPFIND, under the emulator that ORVA_TESTED_EMULATOR names. So one native
+// build of these tests can test a cross or WebAssembly build's programs.
+const char* tested_program(const char* variable, const char* built);
+#define SETUPGEN_PATH tested_program("ORVA_TESTED_SETUPGEN", SETUPGEN_BUILT)
+#define NUMECHO_PATH tested_program("ORVA_TESTED_NUMECHO", NUMECHO_BUILT)
+#define SETUPFIND_PATH tested_program("ORVA_TESTED_SETUPFIND", SETUPFIND_BUILT)
+
 // In a child process: becomes the program at path with the arguments given, under the
-// emulator in a cross build; exits with status 127 if it cannot.
+// emulator of a cross build or the one ORVA_TESTED_EMULATOR names; exits with status 127 if
+// it cannot.
 [[noreturn]] void exec_program(const std::string& path, const std::vector<std::string>& args = {});
 
 run_result run_program(const std::string& path, const std::string& input,
