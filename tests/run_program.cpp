@@ -11,9 +11,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
-
 #include <sstream>
+#include <stdexcept>
 
 // The emulator command a cross build runs each program under, as the build gives it: a list
 // of quoted words, each followed by a comma; nothing in a native build.
