@@ -7,10 +7,11 @@
 # geometry, with the widths the writer lays text out with (those of DejaVu Sans for ASCII,
 # one em for any other character; a line from 0.928 em above its baseline to 0.236 em below,
 # and a label written upwards turned by a quarter): every mark has one label that names its
-# line and stands over its leader, no text is smaller than 9 px, none leaves the picture or
-# overlaps another, no mark, leader or tick runs through a text but its own line's label, and
-# no two sources' windows share a row. Then, unless FIGURE is -, that FIGURE is what the
-# program draws now.
+# line and stands over its leader, a label in several lines breaks them after a blank in
+# their second half where there is one and sets each a pitch after the one before, no text is
+# smaller than 9 px, none leaves the picture or overlaps another, no mark, leader or tick runs
+# through a text but its own line's label, and no two sources' windows share a row or leave
+# their setup's band. Then, unless FIGURE is -, that FIGURE is what the program draws now.
 # Usage: plan_picture.sh SETUPFIND LINES FIGURE [OPTION]...
 set -eu
 setupfind=$1
@@ -144,6 +145,7 @@ FNR == NR {
 /class="if"/ { tick($0, "if", 512) }
 /class="first_if"/ { tick($0, "first_if", if1low[setup]) }
 /class="band"/ {
+    band_top[setup] = attr($0, "y") + 0; band_bottom[setup] = band_top[setup] + attr($0, "height")
     if (!(setup in rf1)) problem("a band for " setup ", which no row names")
     else if (attr($0, "data-rf1") != rf1[setup] || attr($0, "data-rf2") != rf2[setup] ||
              attr($0, "x") != "28.00" || attr($0, "width") != sprintf("%d.00", picture_w - 56))
@@ -178,7 +180,14 @@ FNR == NR {
     nlines = split(raw, part, /<\/tspan>/); if (nlines > 1) nlines--
     k = ++ntexts; size = attr($0, "font-size") + 0; text = ""; tw = 0
     for (i = 1; i <= nlines; i++) {
+        if (nlines > 1 && !match(part[i], "^<tspan [^>]*dy=\"" (i == 1 ? "0" : "13.00") "\""))
+            problem("line " i " of a label is not " (i == 1 ? "at its x" : "a pitch after the one before"))
         sub(/^<tspan[^>]*>/, "", part[i]); part[i] = unescape(part[i]); text = text part[i]
+        # A line of a name ends after a blank that stands in its second half; cut after a
+        # character, it is full to within one character (an em at most).
+        if (i < nlines && part[i] !~ / $/ && match(part[i], /.* /) &&
+            width(substr(part[i], 1, RLENGTH)) * 2 >= width(part[i]) + 1000)
+            problem("a label breaks inside a word after " part[i])
         if (width(part[i]) * size / 1000 > tw) tw = width(part[i]) * size / 1000
     }
     btext[k] = text; bline[k] = /class="label"/ ? attr($0, "data-line") : "-"
@@ -206,6 +215,8 @@ FNR == NR {
     if (attr($0, "x") != ends[1] || attr($0, "width") != sprintf("%.2f", ends[2] - ends[1]))
         problem("the window " lo "-" hi " in " setup " is not drawn to scale")
     w = ++nwindows; wy[w] = attr($0, "y") + 0; wsource[w] = attr($0, "data-source")
+    if (wy[w] < band_top[setup] || wy[w] + attr($0, "height") > band_bottom[setup])
+        problem("the window " lo "-" hi " of " wsource[w] " in " setup " leaves its band")
 }
 # A label names the line of its mark and stands over the top of its leader.
 function check_label(setup, n, k,    name, suffix, lx) {
