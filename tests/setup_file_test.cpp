@@ -318,6 +318,8 @@ TEST(setup_file, takes_an_entry_written_otherwise_with_the_same_values)
          "rf2 = 8.0224D4, 802240d-1 fe = '3mm', '3mm' syn(1) = 126e-1\n"
          "pol = RCP, LCP lo1 = .792e5, 79200 syn(3) = 0.000111E+05\n"
          " /\n"},
+        {"a comment straight after a value",
+         "Name = o3mm_be  Station = ORVA   Priority = 0!hi\n" + be.substr(be.find('\n') + 1)},
         {"a comment longer than a line is kept", be + "  !  " + std::string(5000, 'x') + "\n"},
         {"blanks past the bytes of a line that are kept, which are not content",
          "Name = o3mm_be  Station = ORVA   Priority = 0" + std::string(5000, ' ') + "\n" +
@@ -372,6 +374,8 @@ TEST(setup_file, refuses_a_file_unlike_the_catalogue_before_answering)
          "2: o3mm_be: \"ifname\" is \"B, D, D\", not the catalogue's \"B,    D\""},
         {replaced(be, "Priority = 0", "Priority = 0x"),
          "1: o3mm_be: \"Priority\" is \"0x\", not the catalogue's \"0\""},
+        {replaced(be, "Priority = 0", "Priority = ."),  // a point is no digit
+         "1: o3mm_be: \"Priority\" is \".\", not the catalogue's \"0\""},
         {bg + replaced(be, "o3mm_be", "o3mm_zz"), "7: unknown setup \"o3mm_zz\""},
         {be + bg + be, "13: setup \"o3mm_be\" is already on line 1"},
         {be + be, "7: setup \"o3mm_be\" is already on line 1"},

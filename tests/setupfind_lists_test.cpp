@@ -46,6 +46,7 @@ struct cat {
     std::string qnfmt = "303";
     std::vector<std::string> upper = {"2", "1", "2"};
     std::vector<std::string> lower = {"1", "1", "1"};
+    std::size_t columns = 81;  // where the line is cut
 
     // The 80 columns: FREQ 1-13, ERR 14-21, LGINT 22-29, DR 30-31, ELO 32-41, GUP 42-44,
     // TAG 45-51, QNFMT 52-55, the upper state's numbers 56-67 and the lower's 68-79.
@@ -67,7 +68,7 @@ struct cat {
             for (std::size_t i = 0; i < 6; ++i)
                 put(i < state->size() ? (*state)[i] : "", 2);
         }
-        return l + " ";
+        return (l + " ").substr(0, columns);
     }
 };
 
@@ -114,6 +115,8 @@ TEST(setupfind_lists, reads_a_catalogue_by_column)
          "86243.44 SiO 2,1-1,1", ""},                              // QNFMT says two numbers a state
         {cat{.tag = "-27501"}, "86243.44 27501 2,1,2-1,1,1", ""},  // a lab tag's digits alone
         {cat{.tag = "43503"}, "86243.44 H2CCO-13C-v=12 2,1,2-1,1,1", ""},
+        {cat{.tag = "+44501"}, "86243.44 SiO 2,1,2-1,1,1", ""},  // a sign is no digit
+        {cat{.lower = {"10", "1", "1"}, .columns = 68}, "86243.44 SiO 2,1,2-1", ""},  // cut
         {cat{.freq = "86243.428501"}, "86243.429 SiO 2,1,2-1,1,1", ""},  // above the tie
         {cat{.freq = "96008.1234", .err = "123.4567", .lgint = "-10.1234"},
          "96008.123 SiO 2,1,2-1,1,1", ""},      // fields full to their width
@@ -190,6 +193,7 @@ TEST(setupfind_lists, tells_a_catalogue_from_a_list_by_its_first_line)
         {record.substr(0, 51), true, "a catalogue line shorter than 55 columns"},  // to TAG's end
         {record.substr(0, 47), true, "a catalogue line shorter than 55 columns"},
         {record.substr(0, 46), true, "a catalogue line shorter than 55 columns"},  // TAG blank
+        {record.substr(0, 44) + std::string(7, ' '), false, ""},  // all TAG's columns blank
         {record.substr(0, 29), true, "a catalogue line shorter than 55 columns"},  // to LGINT
         {cat{.freq = "8624x.4400"}.text(), true,
          "FREQ (columns 1-13) is not a number with a decimal point"},
