@@ -168,18 +168,23 @@ function mark_scrolling(box) {
         box.removeAttribute('tabindex');
 }
 
-// The command, a word to a box that a line breaks before or after, never inside, but for a
-// word wider than the line; the spaces between stay text, so that it copies as typed.
-function show_command(words) {
-    const line = $('command-line');
-    line.replaceChildren();
+// Words, each in a box that a line breaks before or after, never inside (but for a word wider
+// than the line), so that an option stays whole; the spaces between stay text, so that the
+// words copy as they read.
+function append_words(element, words) {
     for (const [i, w] of words.entries()) {
         if (i > 0)
-            line.append(' ');
+            element.append(' ');
         const word = document.createElement('span');
+        word.className = 'word';
         word.textContent = w;
-        line.append(word);
+        element.append(word);
     }
+}
+
+function show_command(words) {
+    $('command-line').replaceChildren();
+    append_words($('command-line'), words);
 }
 
 function show_diagnostics(text) {
@@ -294,8 +299,12 @@ function offer_downloads() {
             refused.set(why, [...(refused.get(why) ?? []), output.what]);
         }
     }
-    $('not-made').textContent = [...refused].map(([why, what]) => 'No ' + what.join(' and no ') + ': ' + why)
-                                            .join('\n');
+    $('not-made').replaceChildren();
+    for (const [why, what] of refused) {
+        if ($('not-made').childNodes.length > 0)
+            $('not-made').append(document.createElement('br'));
+        append_words($('not-made'), ('No ' + what.join(' and no ') + ': ' + why).split(' '));
+    }
     $('downloads').hidden = !offering;
     $('not-made').hidden = !offering || refused.size === 0;
 }
