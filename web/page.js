@@ -1,7 +1,8 @@
 // The page's side of setupfind: it turns the form into the program's arguments, standard
-// input and files (with request.js), runs the program's own main in a new WebAssembly instance, and shows what
-// the program wrote. It works nothing out itself. Everything the program writes is shown as
-// text; the picture is parsed as XML, so that a name holding markup stays text.
+// input and files (request.js says how), runs the program's own main in a new WebAssembly
+// instance, and shows what the program wrote. It works nothing out itself. Everything the
+// program writes is shown as text; the picture is parsed as XML, so that a name holding markup
+// stays text.
 'use strict';
 
 const $ = (id) => document.getElementById(id);
@@ -309,7 +310,8 @@ function offer_downloads() {
     $('not-made').hidden = !offering || refused.size === 0;
 }
 
-// After a run, the answer is brought into view (on a phone it is below the form) and takes the focus, so that the keyboard and a screen reader go on from it.
+// After a run, the answer is brought into view (on a phone it is below the form) and takes the
+// focus, so that the keyboard and a screen reader go on from it.
 function bring_answer_into_view() {
     const heading = $('answer-heading');
     heading.focus({preventScroll: true});
