@@ -1,17 +1,9 @@
 // The page's side of setupfind: it turns the form into the program's arguments, standard
-// input and files, runs the program's own main in a new WebAssembly instance, and shows what
-// the program wrote. It works nothing out itself. Everything the program writes is shown as
-// text; the picture is parsed as XML, so that a name holding markup stays text.
+// input and files (request.js says how), runs the program's own main in a new WebAssembly
+// instance, and shows what the program wrote. It works nothing out itself. Everything the
+// program writes is shown as text; the picture is parsed as XML, so that a name holding markup
+// stays text.
 'use strict';
-
-// Options with a value, in the order the command line gets them; each has a field of its name.
-const value_options = ['margin', 'velocity', 'convention', 'redshift', 'source', 'frame', 'site',
-                       'min-lgint'];
-const flag_options = ['plan'];
-// Options that name a file: the text is written to the program's file system under the name
-// in the field <option>-name. The line list without a name goes to standard input instead.
-const file_options = ['lines', 'species', 'sources', 'setups'];
-const default_names = {lines: 'lines.txt', species: 'species.cat', sources: 'sources.txt', setups: 'setups.txt'};
 
 const $ = (id) => document.getElementById(id);
 // A file picked from disk keeps its own bytes (a text field would turn CR LF into LF and
@@ -86,89 +78,24 @@ async function run_setupfind(args, stdin_bytes, files) {
     return {stdout: out.take(), stderr: err.take(), status: status ?? returned, ms};
 }
 
-// A file's name in the program's folder: its last part, or the option's default name; a name
-// that another field already took gets a folder of its own.
-function file_name(option, typed, taken) {
-    let name = typed.slice(typed.lastIndexOf('/') + 1);
-    if (name === '' || name === '.' || name === '..')
-        name = default_names[option];
-    for (let n = 2; taken.has(name); ++n)
-        name = n + '/' + name.slice(name.indexOf('/') + 1);
-    taken.add(name);
-    return name;
+// The form's fields by id, as request.js takes them: each field's text, a flag's check.
+function form_fields() {
+    const fields = {};
+    for (const option of [...value_options, ...file_options])
+        fields[option] = $(option).value;
+    for (const option of file_options)
+        fields[option + '-name'] = $(option + '-name').value;
+    fields['at-start'] = $('at-start').value;
+    fields['at-end'] = $('at-end').value;
+    for (const option of flag_options)
+        fields[option] = $(option).checked;
+    return fields;
 }
 
-function at_value() {
-    const start = $('at-start').value.trim();
-    const end = $('at-end').value.trim();
-    return end === '' ? start : start + '/' + end;
-}
-
-// The run the form asks for: arguments, standard input and files. Empty fields are left out.
+// The run the form asks for; a file picked from disk gives its own bytes while its text stands.
 function request_from_form() {
-    const args = [];
-    const files = new Map();
-    const taken = new Set();
-    let stdin = new Uint8Array(0);
-    for (const option of value_options) {
-        const v = $(option).value;
-        if (v.trim() !== '')
-            args.push('--' + option + '=' + v);
-    }
-    const at = at_value();
-    if (at !== '')
-        args.push('--at=' + at);
-    for (const option of flag_options)
-        if ($(option).checked)
-            args.push('--' + option);
-    for (const option of file_options) {
-        const text = $(option).value;
-        const bytes = picked[option]?.text === text ? picked[option].bytes : encoder.encode(text);
-        const typed = $(option + '-name').value.trim();
-        if (option === 'lines' && typed === '') {
-            stdin = bytes;
-            continue;
-        }
-        if (text === '' && typed === '')
-            continue;
-        const name = file_name(option, typed, taken);
-        files.set(name, bytes);
-        args.push('--' + option + '=' + name);
-    }
-    return {args, stdin, files};
-}
-
-// The command a shell would run for the request, shown with its answer.
-function shell_word(w) {
-    return /^[\w@%+=:,./-]+$/.test(w) ? w : "'" + w.replace(/'/g, "'\\''") + "'";
-}
-
-function command_text(request) {
-    const words = ['setupfind', ...request.args].map(shell_word);
-    if (!request.args.some((a) => a.startsWith('--lines=')))
-        words.push('< lines');
-    return words.join(' ');
-}
-
-// The form as application/x-www-form-urlencoded pairs named after the long options; a flag
-// is on when its key is present.
-function fragment_from_form() {
-    const pairs = new URLSearchParams();
-    for (const option of file_options) {
-        if ($(option).value !== '')
-            pairs.append(option, $(option).value);
-        if ($(option + '-name').value !== '')
-            pairs.append(option + '-name', $(option + '-name').value);
-    }
-    for (const option of value_options)
-        if ($(option).value !== '')
-            pairs.append(option, $(option).value);
-    if (at_value() !== '')
-        pairs.append('at', at_value());
-    for (const option of flag_options)
-        if ($(option).checked)
-            pairs.append(option, '');
-    return pairs.toString();
+    return request_from_fields(form_fields(), (option, text) => (
+        picked[option]?.text === text ? picked[option].bytes : encoder.encode(text)));
 }
 
 // A choice the list does not offer (a link may hold any text) is added to it, so that the
@@ -180,30 +107,27 @@ function set_value(field, value) {
 }
 
 function fill_form(fragment) {
-    const pairs = new URLSearchParams(fragment);
+    const fields = fields_from_fragment(fragment);
     for (const option of file_options) {
-        $(option).value = pairs.get(option) ?? '';
-        $(option + '-name').value = pairs.get(option + '-name') ?? '';
+        $(option).value = fields[option];
+        $(option + '-name').value = fields[option + '-name'];
     }
     for (const option of value_options)
-        set_value($(option), pairs.get(option) ?? '');
-    const at = pairs.get('at') ?? '';
-    const slash = at.indexOf('/');
-    $('at-start').value = slash < 0 ? at : at.slice(0, slash);
-    $('at-end').value = slash < 0 ? '' : at.slice(slash + 1);
+        set_value($(option), fields[option]);
+    $('at-start').value = fields['at-start'];
+    $('at-end').value = fields['at-end'];
     for (const option of flag_options)
-        $(option).checked = pairs.has(option);
+        $(option).checked = fields[option];
 }
 
 function update_fragment() {
-    const fragment = fragment_from_form();
+    const fragment = fragment_from_fields(form_fields());
     history.replaceState(null, '', fragment === '' ? location.pathname + location.search
                                                    : '#' + fragment);
 }
 
 const decoder = new TextDecoder('utf-8');
 let last_request = null;
-let last_svg = null;
 // The program's --help, run once when the page opens: shown on request, and it tells whether
 // this setupfind lays its picture out for a width.
 let help_text = '';
@@ -245,6 +169,25 @@ function mark_scrolling(box) {
         box.removeAttribute('tabindex');
 }
 
+// Words, each in a box that a line breaks before or after, never inside (but for a word wider
+// than the line), so that an option stays whole; the spaces between stay text, so that the
+// words copy as they read.
+function append_words(element, words) {
+    for (const [i, w] of words.entries()) {
+        if (i > 0)
+            element.append(' ');
+        const word = document.createElement('span');
+        word.className = 'word';
+        word.textContent = w;
+        element.append(word);
+    }
+}
+
+function show_command(words) {
+    $('command-line').replaceChildren();
+    append_words($('command-line'), words);
+}
+
 function show_diagnostics(text) {
     const hinted = text.endsWith(help_hint);
     $('diagnostics').textContent = hinted ? text.slice(0, -help_hint.length + 1) : text;
@@ -270,7 +213,8 @@ async function draw_picture(request) {
     const width = drawn_width === null ? [] : ['--width=' + drawn_width];
     const drawn = await run_setupfind([...request.args, '--svg', ...width], request.stdin,
                                       request.files);
-    last_svg = drawn.stdout;
+    made['--svg'] = drawn;
+    offer_downloads();
     show_picture(drawn.stdout);
     $('picture-box').hidden = drawn.stdout.length === 0;
     mark_scrolling($('picture'));
@@ -292,7 +236,7 @@ function redraw_for_width() {
 async function run_form() {
     const request = request_from_form();
     last_request = request;
-    $('command-line').textContent = command_text(request);
+    show_command(command_words(request));
     $('run').disabled = true;
     $('answer').hidden = false;
     try {
@@ -303,8 +247,12 @@ async function run_form() {
         $('status').textContent = String(answer.status ?? 'none');
         $('timing').textContent = answer.ms.toFixed(1);
         // Status 2 is trouble: what the run wrote is no answer to save.
-        $('downloads').hidden = answer.status === 2;
+        made = {};
+        offering = answer.status !== 2;
+        offer_downloads();
         await draw_picture(request);
+        if (answer.status !== 2)
+            await make_downloads(request);
     } catch (e) {
         show_diagnostics('The page could not run setupfind: ' + e);
     }
@@ -313,8 +261,57 @@ async function run_form() {
     performance.mark('answered');
 }
 
-// After a run from the button, the answer is brought into view (on a phone it is below the
-// form) and takes the focus, so that the keyboard and a screen reader go on from it.
+// The downloads: the answer's request in another mode each, made with the answer (the picture
+// is the one shown), so that only an output the run made is offered. For one that setupfind
+// refused (status 2: too many lines for it, say) the note below the buttons says why, in the
+// program's words.
+const outputs = {
+    '--tsv': {button: 'download-tsv', what: 'table as TSV', name: 'setupfind.tsv',
+              type: 'text/tab-separated-values'},
+    '--svg': {button: 'download-svg', what: 'picture (SVG)', name: 'setupfind.svg', type: 'image/svg+xml'},
+    '--entries': {button: 'download-entries', what: 'setup file', name: 'setups.txt', type: 'text/plain'},
+};
+let made = {};
+let offering = false;
+
+async function make_downloads(request) {
+    for (const mode of ['--tsv', '--entries']) {
+        made[mode] = await run_setupfind([...request.args, mode], request.stdin, request.files);
+        offer_downloads();
+    }
+}
+
+// The line that ends a refused run's diagnostics says what stopped it.
+function refusal(stderr) {
+    let text = decoder.decode(stderr);
+    if (text.endsWith(help_hint))
+        text = text.slice(0, 1 - help_hint.length);
+    const lines = text.split('\n').filter((l) => l !== '');
+    return lines.length > 0 ? lines[lines.length - 1] : 'setupfind ended with status 2';
+}
+
+function offer_downloads() {
+    const refused = new Map();  // reason -> the outputs it stopped
+    for (const [mode, output] of Object.entries(outputs)) {
+        const answer = made[mode];
+        $(output.button).hidden = answer === undefined || answer.status === 2;
+        if (answer?.status === 2) {
+            const why = refusal(answer.stderr);
+            refused.set(why, [...(refused.get(why) ?? []), output.what]);
+        }
+    }
+    $('not-made').replaceChildren();
+    for (const [why, what] of refused) {
+        if ($('not-made').childNodes.length > 0)
+            $('not-made').append(document.createElement('br'));
+        append_words($('not-made'), ('No ' + what.join(' and no ') + ': ' + why).split(' '));
+    }
+    $('downloads').hidden = !offering;
+    $('not-made').hidden = !offering || refused.size === 0;
+}
+
+// After a run, the answer is brought into view (on a phone it is below the form) and takes the
+// focus, so that the keyboard and a screen reader go on from it.
 function bring_answer_into_view() {
     const heading = $('answer-heading');
     heading.focus({preventScroll: true});
@@ -333,16 +330,9 @@ function save(bytes, name, type) {
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
-// A download is the output of the last run's request in another mode; its diagnostics, if it
-// has any, are shown too.
-async function download(mode, name, type) {
-    if (last_request === null)
-        return;
-    const r = last_request;
-    const answer = await run_setupfind([...r.args, mode], r.stdin, r.files);
-    if (answer.stderr.length > 0)
-        show_diagnostics(decoder.decode(answer.stderr));
-    save(answer.stdout, name, type);
+function download(mode) {
+    if (made[mode] !== undefined)
+        save(made[mode].stdout, outputs[mode].name, outputs[mode].type);
 }
 
 // A file picked from disk fills its text field and names the file it is read as.
@@ -371,24 +361,19 @@ function start() {
     });
     for (const option of file_options)
         $(option + '-file').addEventListener('change', () => read_picked(option));
-    $('download-tsv').addEventListener('click',
-                                       () => download('--tsv', 'setupfind.tsv', 'text/tab-separated-values'));
-    $('download-entries').addEventListener('click',
-                                           () => download('--entries', 'setups.txt', 'text/plain'));
-    $('download-svg').addEventListener('click', () => {
-        if (last_svg !== null)
-            save(last_svg, 'setupfind.svg', 'image/svg+xml');
-    });
+    for (const [mode, output] of Object.entries(outputs))
+        $(output.button).addEventListener('click', () => download(mode));
     window.addEventListener('resize', redraw_for_width);
+    // A link, an example's or a shared one, runs at once and brings its answer into view too.
     window.addEventListener('hashchange', () => {
         fill_form(location.hash.slice(1));
-        run_form();
+        run_form().then(bring_answer_into_view);
     });
     $('run').disabled = false;
     const fragment = location.hash.slice(1);
     if (fragment !== '') {
         fill_form(fragment);
-        run_form();
+        run_form().then(bring_answer_into_view);
     }
     document.body.dataset.ready = 'yes';
     performance.mark('ready');

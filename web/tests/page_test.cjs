@@ -16,7 +16,7 @@ const decoder = new TextDecoder('utf-8');
 fs.mkdirSync(work, {recursive: true});
 
 function run_native(args, stdin, cwd) {
-    const r = spawnSync(native, args, {input: stdin, cwd: cwd ?? work});
+    const r = spawnSync(native, args, {input: stdin, cwd: cwd ?? work, maxBuffer: 1 << 28});
     return {stdout: r.stdout, stderr: r.stderr, status: r.status};
 }
 
@@ -542,6 +542,99 @@ test('a picture wider than its box scrolls in it and is reached from the keyboar
     await page.focus('#download-entries');
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'picture');
+    await page.close();
+});
+
+// The answer as a reader on a phone meets it: an example or a shared link brings it into view
+// as the button does, a list's records keep their columns, and the shown command breaks
+// between words only.
+const answer_in_view = async (page) => {
+    const top = await page.$eval('#answer', (a) => a.getBoundingClientRect().top);
+    return top >= 0 && top < await page.evaluate(() => window.innerHeight) / 2 ? true : top;
+};
+
+test('an example or a shared link brings the answer into view on a phone', async () => {
+    const page = await new_page(390);
+    await page.goto(page_url);
+    await page.waitForFunction(() => document.body.dataset.ready === 'yes');
+    await page.click('#examples a');
+    await wait_for_run(page, 0);
+    assert.equal(await answer_in_view(page), true, 'after an example');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'answer-heading');
+    const shared = await open_with(plan_example().form, 390);
+    assert.equal(await answer_in_view(shared), true, 'after a shared link');
+    await page.close();
+    await shared.close();
+});
+
+test('a catalogue\'s records keep their columns, and the command breaks between words', async () => {
+    const e = readme_examples().find((x) => x.form.get('lines-name')?.endsWith('.cat') &&
+                                            x.form.has('sources'));
+    const page = await open_with(e.form, 390);
+    const list = await page.$eval('#lines', (t) => ({width: t.scrollWidth, box: t.clientWidth}));
+    assert.ok(list.width > list.box, 'the list scrolls sideways: ' + JSON.stringify(list));
+    assert.deepEqual(await layout(page), {sideways: 0, broken: []});
+    // Where the command's text starts a new line: between two characters, neither a blank.
+    const command = await page.$eval('#command-line', (line) => {
+        const chars = [];
+        const walk = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+        for (let node = walk.nextNode(); node !== null; node = walk.nextNode())
+            for (let i = 0; i < node.length; ++i) {
+                const r = document.createRange();
+                r.setStart(node, i);
+                r.setEnd(node, i + 1);
+                const box = r.getClientRects()[0];
+                chars.push({c: node.data[i], top: box === undefined ? null : Math.round(box.top)});
+            }
+        const tops = new Set(chars.filter((x) => x.c !== ' ').map((x) => x.top));
+        const text = chars.map((x) => x.c).join('');
+        const inside = [];  // each break inside a word, as the text around it
+        for (let i = 1; i < chars.length; ++i)
+            if (chars[i].c !== ' ' && chars[i - 1].c !== ' ' && chars[i].top !== chars[i - 1].top)
+                inside.push(text.slice(Math.max(0, i - 8), i) + '|' + text.slice(i, i + 8));
+        return {text: line.textContent, lines: tops.size, inside};
+    });
+    const {command_words, request_from_fields, fields_from_fragment} = require('../request.js');
+    const request = request_from_fields(fields_from_fragment(e.form.toString()), () => new Uint8Array(0));
+    assert.equal(command.text, command_words(request).join(' '), 'the command copies as a shell reads it');
+    assert.ok(command.lines > 1, 'the command fills more than a line at 390 px');
+    assert.deepEqual(command.inside, [], 'the command breaks inside a word');
+    await page.close();
+});
+
+test('an output the run did not make is not offered, and a note says why', async () => {
+    // A list longer than the picture and the setup file take, but not the table.
+    let list = '';
+    for (let i = 0; i <= 100000; ++i)
+        list += (80000 + i / 10).toFixed(1) + ' L' + i + '\n';
+    const table = run_native(['--tsv'], list);
+    const refused = run_native(['--svg'], list);
+    assert.equal(table.status, 0);
+    assert.equal(refused.status, 2);
+    assert.deepEqual(run_native(['--entries'], list).stderr, refused.stderr);
+    const why = decoder.decode(refused.stderr).trimEnd().split('\n').pop();
+    const page = await new_page(390);
+    await page.goto(page_url);
+    await page.waitForFunction(() => document.body.dataset.ready === 'yes');
+    await page.$eval('#lines', (t, text) => { t.value = text; }, list);
+    const offered = () => page.evaluate(() => ({
+        buttons: [...document.querySelectorAll('#downloads button')].filter((b) => b.checkVisibility()).map((b) => b.id),
+        note: document.getElementById('not-made').checkVisibility() && document.getElementById('not-made').textContent,
+        picture: document.getElementById('picture-box').checkVisibility(),
+    }));
+    let before = await runs(page);
+    await page.click('#run');
+    await wait_for_run(page, before);
+    assert.deepEqual(await offered(), {buttons: ['download-tsv'], note: 'No picture (SVG) and no setup file: ' + why,
+                                       picture: false});
+    assert.ok((await download(page, '#download-tsv')).bytes.equals(table.stdout), 'the table as TSV');
+    // The next run that makes them all offers them all again.
+    await page.$eval('#lines', (t) => { t.value = '86243\n'; });
+    before = await runs(page);
+    await page.click('#run');
+    await wait_for_run(page, before);
+    assert.deepEqual(await offered(), {buttons: ['download-tsv', 'download-svg', 'download-entries'], note: false,
+                                       picture: true});
     await page.close();
 });
 
