@@ -5,9 +5,9 @@
 # cost the time to build and emulate it).
 # ORVA_RELEASE_BUILD names the folder of such a build, made before this one; ON configures and
 # builds one, for a build with tests, in this build's folder release/, rebuilt whenever this
-# build is, so that the build needs no other before it; empty compares with none. Sets release_build to the folder
-# (empty: none) and release_driver to its program tests (empty where a given folder has none:
-# a cross build then builds and emulates its own).
+# build is, so that the build needs no other before it; empty compares with none.
+# Sets release_build to the folder (empty: none) and release_driver to its program tests
+# (empty where a given folder has none: a cross build then builds and emulates its own).
 set(ORVA_RELEASE_BUILD "" CACHE STRING
     "The release preset's build folder whose programs this build's must match and whose program tests start this build's programs; ON: build one here; empty: none")
 set(release_build "")
@@ -33,6 +33,10 @@ if(ORVA_RELEASE_BUILD STREQUAL "ON" AND BUILD_TESTING)
                       BUILD_ALWAYS ON)
 elseif(ORVA_RELEASE_BUILD AND NOT ORVA_RELEASE_BUILD STREQUAL "ON")
   get_filename_component(release_build ${ORVA_RELEASE_BUILD} ABSOLUTE)
+  if(NOT EXISTS ${release_build}/setupgen/setupgen)
+    message(FATAL_ERROR "ORVA_RELEASE_BUILD is ${release_build}, which holds no built setupgen: "
+            "build the release preset there first, or set it to ON to build one here.")
+  endif()
   if(EXISTS ${release_build}/tests/program_tests)
     set(release_driver ${release_build}/tests/program_tests)
   endif()
