@@ -1,4 +1,6 @@
-# The install rules every program and compressed document shares.
+# The install rules every program and compressed document shares: functions that install a
+# program (and note it for the package's stripping), a document gzipped as Debian ships it,
+# and the files of the web page.
 find_program(GZIP_EXECUTABLE gzip REQUIRED)
 
 # Installs the program target into bin/ and adds it to the programs the package strips. A

@@ -1,4 +1,6 @@
-# The Debian package of the three programs, their manual pages and the README (cpack -G DEB).
+# The Debian package of the three programs, their manual pages and the README (cpack -G DEB):
+# CPack packs what the install rules install, under /usr, with the programs stripped (and
+# their .comment sections removed) and the dependencies that dpkg-shlibdeps finds.
 
 # The Maintainer field; by default the maintainer of the changelog's newest entry.
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog trailer REGEX "^ -- " LIMIT_COUNT 1)

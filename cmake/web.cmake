@@ -1,4 +1,6 @@
-# WebAssembly (emscripten): what every program needs, and what a program run under node needs.
+# WebAssembly (emscripten): what every program needs (orva_wasm) and what a program run under
+# node needs (orva_node), as interface targets whose link options a program takes by linking
+# them; orva_run_under_node links the targets it is given with orva_node.
 
 # setupfind's static arrays take about 40 MB; the memory may grow beyond that for a long
 # input. A page's build (SINGLE_FILE, for a page opened from file://) links orva_wasm too.

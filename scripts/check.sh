@@ -50,13 +50,13 @@ tidy() {
 
 # A cross or web stage compares its catalogue (and the web stage setupfind's answers and
 # pages) with the release build's programs, and starts its programs from the release build's
-# program tests: those of build/release when the release stage has made them, so that each
-# stage builds no copy of its own.
+# program tests: those of build/release when the release stage has made them, so that the
+# stage builds no release programs of its own; else its preset builds them in its folder.
 with_release() {
     local preset=$1 release=$PWD/build/release
-    if [ -x "$release/setupgen/setupgen" ] && [ -x "$release/setupfind/setupfind" ]; then
-        cmake --preset "$preset" -DORVA_RELEASE_BUILD="$release" \
-              -DORVA_NATIVE_SETUPFIND="$release/setupfind/setupfind"
+    if [ -x "$release/setupgen/setupgen" ] && [ -x "$release/setupfind/setupfind" ] &&
+       [ -x "$release/tests/program_tests" ]; then
+        cmake --preset "$preset" -DORVA_RELEASE_BUILD="$release"
         cmake --build --preset "$preset"
         ctest --preset "$preset"
     else

@@ -20,10 +20,13 @@ function run_native(args, stdin, cwd) {
     return {stdout: r.stdout, stderr: r.stderr, status: r.status};
 }
 
-// Options that the page offers but that this setupfind may not have yet: a test that needs one
-// is skipped, with the reason, until the program has it.
+// The page offers these options, and the tests below compare its runs of them with the
+// native program's: its --help must name each.
 const help = run_native(['--help'], '').stdout.toString();
-const lacks = (option) => (help.includes('--' + option) ? false : 'setupfind has no --' + option);
+test('the native setupfind has every option the page offers', () => {
+    for (const option of ['entries', 'lines', 'sources', 'setups', 'species', 'width'])
+        assert.ok(help.includes('--' + option), 'setupfind --help names --' + option);
+});
 // A usage error's last line sends a user to --help; the page shows a control for it instead.
 const help_hint = "\nTry 'setupfind --help' for more information.\n";
 
@@ -145,10 +148,8 @@ function assert_shows(got, expected, what) {
     assert.equal(got.downloads, expected.status === 2 ? 0 : 3, what + ': downloads offered');
 }
 
-// The options the page's picture was drawn with: --width of its box, if the program has it.
+// The options the page's picture was drawn with: --width of its box.
 async function picture_options(page) {
-    if (lacks('width'))
-        return [];
     const box = await page.$eval('#picture', (e) => e.clientWidth);
     return ['--width=' + Math.min(4000, Math.max(320, box))];
 }
@@ -268,7 +269,7 @@ test('each download is the program\'s output', async (t) => {
         assert.equal(saved.name, name);
         assert.deepEqual(saved.bytes, run_native([...e.args, ...mode], e.stdin, e.dir).stdout, mode.join(' '));
     }
-    await t.test('the setup file (--entries)', {skip: lacks('entries')}, async () => {
+    await t.test('the setup file (--entries)', async () => {
         const saved = await download(page, '#download-entries');
         assert.deepEqual(saved.bytes, run_native([...e.args, '--entries'], e.stdin, e.dir).stdout);
     });
@@ -339,7 +340,7 @@ test('a list picked from disk is passed with its own bytes', async () => {
     await page.close();
 });
 
-test('a catalogue file picked from disk', {skip: lacks('lines')}, async () => {
+test('a catalogue file picked from disk', async () => {
     // Three lines of the 80-column catalogue form: one in the band, one above it, and a
     // laboratory line (negative tag) with a letter-coded quantum number.
     const field = (v, width) => String(v).padStart(width);
@@ -390,8 +391,7 @@ test('the texts of --sources, --setups and --species are files of the run', asyn
     const dir = path.join(work, 'files');
     fs.mkdirSync(dir, {recursive: true});
     for (const c of cases) {
-        const needs = c.also ? [c.option, 'lines'] : [c.option];
-        await t.test('--' + c.option, {skip: needs.map(lacks).find((why) => why) ?? false}, async () => {
+        await t.test('--' + c.option, async () => {
             fs.writeFileSync(path.join(dir, c.args[0].slice(c.args[0].indexOf('=') + 1)), c.text);
             if (c.also)
                 fs.writeFileSync(path.join(dir, c.also[0]), c.also[1]);
@@ -474,9 +474,8 @@ test('a plan at a phone\'s and a desktop\'s width', async () => {
         assert.deepEqual(await layout(page), {sideways: 0, broken: []}, what);
         const picture = await picture_layout(page);
         assert.ok(picture.smallest_text >= 9, what + ': picture text ' + JSON.stringify(picture));
-        if (!lacks('width'))
-            assert.ok(Math.abs(picture.width - picture.box) < 1 && !picture.scrolls,
-                      what + ': the picture is drawn for its box ' + JSON.stringify(picture));
+        assert.ok(Math.abs(picture.width - picture.box) < 1 && !picture.scrolls,
+                  what + ': the picture is drawn for its box ' + JSON.stringify(picture));
         const saved = await download(page, '#download-svg');
         assert.deepEqual(saved.bytes, run_native([...e.args, '--svg', ...await picture_options(page)],
                                                  e.stdin, e.dir).stdout, what + ': the picture');
@@ -496,7 +495,7 @@ test('a plan at a phone\'s and a desktop\'s width', async () => {
     }
 });
 
-test('a window resized has the picture drawn for its box anew', {skip: lacks('width')}, async () => {
+test('a window resized has the picture drawn for its box anew', async () => {
     const e = plan_example();
     const page = await open_with(e.form, 390);
     await page.setViewport({width: 1280, height: 900});
