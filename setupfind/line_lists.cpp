@@ -79,7 +79,9 @@ void count(catalogue_count& n, verdict v)
 void put_count(char* p, std::size_t room, const catalogue_count& n)
 {
     const char* lines = n.lines == 1 ? "line" : "lines";
-    const char* band = "outside the receiver band 79700-96200 MHz";
+    char band[64];
+    std::snprintf(band, sizeof band, "outside the receiver band %d-%d MHz", band_low_mhz,
+                  band_high_mhz);
     if (run->has_min_lgint)
         std::snprintf(p, room, "catalogue: %ju of %ju %s skipped, %ju below --min-lgint and %ju %s",
                       n.weak + n.outside, n.lines, lines, n.weak, n.outside, band);

@@ -8,8 +8,9 @@
 
 #include "plan.hpp"
 
-// The most items kept: lines, or with a list of sources (source, line) pairs.
-inline constexpr std::size_t max_kept_lines = 100000;
+// The most items kept: lines, or with a list of sources (source, line) pairs. Every kept item
+// goes into one plan, so the plan's limit is the same.
+inline constexpr std::size_t max_kept_lines = max_plan_lines;
 
 struct kept_line {
     std::int64_t rest_khz;

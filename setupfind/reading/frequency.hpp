@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include <erfam.h>  // ERFA_CMPS
+
 // The blanks of a frequency's text: spaces and tabs.
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -45,7 +47,7 @@ number_status read_frequency(const char* text, const char* end, frequency& f, co
                              const char*& word, const char*& word_end);
 
 // The speed of light in units of 10^-9 km/s.
-inline constexpr std::int64_t light_speed = 299792458000000;
+inline constexpr std::int64_t light_speed = static_cast<std::int64_t>(ERFA_CMPS) * 1000000;
 
 enum class velocity_status { ok, bad_syntax, too_fast };
 

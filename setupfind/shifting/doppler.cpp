@@ -7,12 +7,13 @@
 #include <cstdlib>
 
 #include <erfa.h>
+#include <erfam.h>  // ERFA_DPI, ERFA_DAYSEC, ERFA_DAU
 
 namespace {
 
-constexpr double day_seconds = 86400;
-constexpr double au_per_day_in_km_s = 149597870.7 / day_seconds;
-constexpr double earth_rotation = 1.00273781191135448 * 2 * 3.14159265358979323846 / day_seconds;
+constexpr double day_seconds = ERFA_DAYSEC;
+constexpr double au_per_day_in_km_s = ERFA_DAU / 1000 / day_seconds;
+constexpr double earth_rotation = 1.00273781191135448 * 2 * ERFA_DPI / day_seconds;
 
 // The barycentre's velocity relative to each standard of rest, km/s, ICRS axes. LSRK: 20 km/s
 // toward RA 18h, Dec +30 deg of B1900. LSRD: (U, V, W) = (9, 12, 7) km/s in galactic axes.

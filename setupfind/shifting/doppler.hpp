@@ -2,9 +2,11 @@
 // gives a source: at one instant, and its extremes over an observing window.
 #pragma once
 
+#include <erfam.h>  // ERFA_CMPS
+
 #include "observing.hpp"
 
-inline constexpr double light_km_s = 299792.458;
+inline constexpr double light_km_s = ERFA_CMPS / 1000;
 
 // Who observes what: the source's ICRS direction in radians, the rest frame, and the site;
 // without a site the observer is at the Earth's centre.
