@@ -55,8 +55,3 @@ enum class velocity_status { ok, bad_syntax, too_fast };
 // with an optional point, blanks around them allowed. v is in units of 10^-9 km/s, the digits
 // beyond cut off. too_fast: at or beyond the speed of light either way.
 velocity_status read_velocity(const char* text, std::int64_t& v);
-
-// The sky frequency in kHz, rounded once (exact ties to even), of a line at rest frequency
-// f emitted by a source moving at radial velocity v (10^-9 km/s, positive receding), by the
-// radio definition: sky = rest * (1 - v / c). Requires |v| < light_speed.
-std::int64_t sky_khz(const frequency& f, std::int64_t v);

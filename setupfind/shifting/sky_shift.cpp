@@ -10,6 +10,7 @@
 
 #include "cells.hpp"
 #include "doppler.hpp"
+#include "exact_shift.hpp"
 #include "output.hpp"
 #include "setups.hpp"
 #include "sources.hpp"
