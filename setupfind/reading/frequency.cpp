@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstring>
 
-
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }

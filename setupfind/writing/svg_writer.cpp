@@ -592,7 +592,7 @@ int put_legend(const svg_picture& p, int y)
 {
     for (int k = 0; k < p.nsources; ++k) {
         std::size_t len = 0;
-        const char* name = p.source(k, len);
+        const char* name = p.source(p.context, k, len);
         static char shown[4 * name_max];
         const std::size_t n = show(shown, name, len);
         put("<rect class=\"swatch\" data-source=\"");
@@ -611,7 +611,7 @@ int put_picture(const setup_table& t, const svg_picture& p, const int* panel_n)
     int y = put_paragraph(p.title, std::strlen(p.title), 15, 22, 19, "title") - 19;
     y += 6;
     for (int i = 0; i < p.ncaptions; ++i) {
-        const char* c = p.caption(i);
+        const char* c = p.caption(p.context, i);
         y = put_paragraph(c == nullptr ? "" : c, c == nullptr ? 0 : std::strlen(c), 11, y + 12, 14,
                           "caption") -
             12;
