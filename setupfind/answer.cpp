@@ -1,5 +1,6 @@
 // Answers each frequency of a run, an operand or a line of a list: its rows, a miss or a
-// diagnostic that names it. A plan or a picture keeps the lines and answers them at the end.
+// diagnostic that names it. A plan, a picture or the entries keep the lines in the run's
+// state instead; at the end they are planned here and handed to writing/ to answer.
 #include "answer.hpp"
 
 #include <cstdint>
