@@ -53,13 +53,13 @@ struct window_cache {
     double* matrix = nullptr;    // 9 a value
 };
 
-// Frees what c holds, which is then empty.
-void forget_window(window_cache& c);
+// Frees what kept holds, which is then empty.
+void forget_window(window_cache& kept);
 
 // The extremes of the Doppler factor from start to end (end not before start), each within
 // 1e-9 of the true extreme. False if ERFA cannot place an end in TT. The window's values are
-// taken from c if it holds them, and left there for the next call; c may hold none.
-bool doppler_over(const observer& o, utc_instant start, utc_instant end, window_cache& c,
+// taken from kept if it holds them, and left there for the next call; kept may hold none.
+bool doppler_over(const observer& o, utc_instant start, utc_instant end, window_cache& kept,
                   doppler_extremes& e);
 
 // The same with nothing kept from one call to the next.

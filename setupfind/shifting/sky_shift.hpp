@@ -44,8 +44,8 @@ struct sky_shift {
 // sources if the run has a list; ends the run with status 2 if ERFA cannot.
 void begin_sky_shift(const settings& s, const source_list& sources, sky_shift& h);
 
-// Source k of the functions below is 0 for a run without a list, else below h.n.
-sky_range sky_of(const sky_shift& h, const frequency& f, int k);
+// Source k of the functions below is 0 for a run without a list, else below all.n.
+sky_range sky_of(const sky_shift& all, const frequency& f, int k);
 
 // Whether some of sky lies in the receiver band.
 bool reaches_band(const sky_range& sky);
@@ -53,7 +53,7 @@ bool reaches_band(const sky_range& sky);
 // Whether a rest frequency of 10^9 MHz or more, too large to hold in kHz, could still come
 // into the band for some source: a velocity or redshift near the speed of light, more than
 // the arithmetic holds.
-bool too_large_may_reach_band(const sky_shift& h);
+bool too_large_may_reach_band(const sky_shift& all);
 
 // The rest frequencies in kHz outside which no sky frequency of this run, at any instant of
 // it, lies in sky_low .. sky_high: a little wider than the exact bounds, so that a rest
@@ -62,4 +62,4 @@ struct rest_bounds {
     std::int64_t low;
     std::int64_t high;
 };
-rest_bounds rest_bounds_for(const sky_shift& h, std::int64_t sky_low, std::int64_t sky_high);
+rest_bounds rest_bounds_for(const sky_shift& all, std::int64_t sky_low, std::int64_t sky_high);
