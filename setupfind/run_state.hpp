@@ -1,6 +1,7 @@
 // One run's state in one place: the pieces main builds in the order of the stages, each from
-// the ones before it, and then passes down by reference to every answer. Nothing a run needs
-// is kept anywhere else but in the writers of standard output and standard error.
+// the ones before it, and then passes down by reference to every answer. What stays inside a
+// module is the blocks that input and output pass through, the writers' own counts and the
+// catalogue that the setups were taken from.
 #pragma once
 
 #include <cstdint>
