@@ -190,8 +190,10 @@ void check_catalogue_line(const expected_line& e)
         finding(e.number, "a name longer than promised");
     std::size_t species_len = 0;
     std::uintmax_t first = 0;
-    if (add_species(line.data(), line.size(), e.number, first) == species_status::ok &&
-        (species_name(static_cast<std::int32_t>(
+    static species_directory directory;
+    if (add_species(directory, line.data(), line.size(), e.number, first) == species_status::ok &&
+        (species_name(directory,
+                      static_cast<std::int32_t>(
                           std::labs(std::strtol(columns(line, 1, 6).c_str(), nullptr, 10))),
                       species_len) == nullptr ||
          species_len == 0 || species_len > 14))

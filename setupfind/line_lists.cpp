@@ -23,19 +23,6 @@
 
 namespace {
 
-const settings* run = nullptr;
-bool text_mode = false;
-rest_bounds near_band{};  // the rest frequencies whose sky frequency may reach the band
-
-// Well-formed catalogue lines, and those skipped: below --min-lgint, or outside the band.
-struct catalogue_count {
-    std::uintmax_t lines = 0;
-    std::uintmax_t weak = 0;
-    std::uintmax_t outside = 0;
-};
-catalogue_count skipped;      // counted as they are answered
-bool catalogue_read = false;  // a list in the catalogue form had a line
-
 // Files are read through one block; standard input has its own, since
 // it is read at most once.
 char block[input_block];
@@ -46,22 +33,23 @@ enum class verdict { garbled, weak, outside, inside };
 
 // What becomes of a catalogue line: looked up only if it is well formed, reaches --min-lgint
 // and its sky frequency can lie in the band at some instant of the run.
-verdict judge(const list_line& l, catalogue_line& c, catalogue_fault& fault)
+verdict judge(const settings& run, const sky_shift& h, const rest_bounds& near_band,
+              const list_line& l, catalogue_line& c, catalogue_fault& fault)
 {
-    fault = read_catalogue_line(l.text, l.len, c, run->has_min_lgint);
+    fault = read_catalogue_line(l.text, l.len, c, run.has_min_lgint);
     if (l.stray_cr || (fault != catalogue_fault::none && fault != catalogue_fault::freq_too_large))
         return verdict::garbled;
-    if (run->has_min_lgint && c.lgint < run->min_lgint)
+    if (run.has_min_lgint && c.lgint < run.min_lgint)
         return verdict::weak;
     // 10^9 MHz or more: outside, unless a shift near the speed of light could bring it down
     // into the band, which is more than the arithmetic holds.
     if (fault == catalogue_fault::freq_too_large)
-        return too_large_may_reach_band() ? verdict::garbled : verdict::outside;
+        return too_large_may_reach_band(h) ? verdict::garbled : verdict::outside;
     if (c.freq.khz < near_band.low || c.freq.khz > near_band.high)
         return verdict::outside;
     // In the band for some source of the run.
-    for (int k = 0; k < shift_count(); ++k) {
-        if (reaches_band(sky_of(c.freq, k)))
+    for (int k = 0; k < h.n; ++k) {
+        if (reaches_band(sky_of(h, c.freq, k)))
             return verdict::inside;
     }
     return verdict::outside;
@@ -76,11 +64,13 @@ void count(catalogue_count& n, verdict v)
     n.outside += v == verdict::outside ? 1 : 0;
 }
 
-void put_count(char* p, std::size_t room, const catalogue_count& n)
+void put_count(char* p, std::size_t room, bool has_min_lgint, const catalogue_count& n)
 {
     const char* lines = n.lines == 1 ? "line" : "lines";
-    const char* band = "outside the receiver band 79700-96200 MHz";
-    if (run->has_min_lgint)
+    char band[64];
+    std::snprintf(band, sizeof band, "outside the receiver band %d-%d MHz", band_low_mhz,
+                  band_high_mhz);
+    if (has_min_lgint)
         std::snprintf(p, room, "catalogue: %ju of %ju %s skipped, %ju below --min-lgint and %ju %s",
                       n.weak + n.outside, n.lines, lines, n.weak, n.outside, band);
     else
@@ -108,7 +98,7 @@ int open_file(const char* path, const char* shown)
     return fd;
 }
 
-void read_species(const char* path)
+void read_species(const char* path, species_directory& species)
 {
     char shown[shown_path_max];
     put_shown_path(shown, path);
@@ -127,7 +117,7 @@ void read_species(const char* path)
         if (skip_blanks(l.text, end) == end)
             continue;
         std::uintmax_t first = 0;
-        const species_status s = add_species(l.text, l.len, number, first);
+        const species_status s = add_species(species, l.text, l.len, number, first);
         char why[64];
         if (s == species_status::twice)
             std::snprintf(why, sizeof why, "TAG (columns 1-6) is already on line %ju", first);
@@ -143,14 +133,14 @@ struct list_source {
     const char* shown;  // nullptr: standard input
 };
 
-void answer_catalogue_line(const list_source& from, const list_line& l)
+void answer_catalogue_line(run_state& run, const list_source& from, const list_line& l)
 {
     input_place where{l.number, l.text, l.len, nullptr, 0, from.shown};
     catalogue_line c{};
     catalogue_fault fault = catalogue_fault::none;
-    catalogue_read = true;
-    const verdict v = judge(l, c, fault);
-    count(skipped, v);
+    run.lists.catalogue_read = true;
+    const verdict v = judge(run.options, run.shift, run.lists.near_band, l, c, fault);
+    count(run.lists.skipped, v);
     if (v == verdict::garbled) {
         if (l.stray_cr)
             return bad_input(where, "carriage return inside the line");
@@ -161,13 +151,13 @@ void answer_catalogue_line(const list_source& from, const list_line& l)
         return;
     char name[catalogue_name_max];
     std::size_t species_len = 0;
-    const char* species = species_name(c.tag, species_len);
+    const char* species = species_name(run.species, c.tag, species_len);
     where.name = name;
     where.name_len = put_catalogue_name(name, c, species, species_len);
-    answer_frequency(where, c.freq, true);
+    answer_frequency(run, where, c.freq, true);
 }
 
-void answer_list(const list_source& from)
+void answer_list(run_state& run, const list_source& from)
 {
     list_line l{};
     for (;;) {
@@ -177,27 +167,27 @@ void answer_list(const list_source& from)
         if (status == line_status::read_error)
             fail_read(from.shown, errno);
         if (from.list->form() == list_form::catalogue) {
-            answer_catalogue_line(from, l);
+            answer_catalogue_line(run, from, l);
             continue;
         }
         const input_place where{l.number, l.text, l.len, nullptr, 0, from.shown};
         if (l.stray_cr)
             bad_input(where, "carriage return inside the line");
         else
-            answer_list_line(where, l.cut);
+            answer_list_line(run, where, l.cut);
     }
 }
 
 }  // namespace
 
-void begin_line_lists(const settings& s)
+void begin_line_lists(const settings& s, const sky_shift& h, species_directory& species,
+                      list_tally& tally)
 {
-    run = &s;
     // A setup file is entries alone: a comment there would not read back with --setups.
-    text_mode = !s.tsv && !s.svg && !s.entries;
-    near_band = rest_bounds_for(band_low, band_high);
+    tally.text_mode = !s.tsv && !s.svg && !s.entries;
+    tally.near_band = rest_bounds_for(h, band_low, band_high);
     if (s.species_file != nullptr)
-        read_species(s.species_file);
+        read_species(s.species_file, species);
     // Each file can be opened, before anything is answered.
     for (int i = 0; i < s.nline_files; ++i) {
         const char* path = s.line_files[i];
@@ -209,35 +199,39 @@ void begin_line_lists(const settings& s)
     }
 }
 
-void answer_standard_input() { answer_list(list_source{&standard_input, nullptr}); }
-
-void answer_line_files()
+void answer_standard_input(run_state& run)
 {
-    for (int i = 0; i < run->nline_files; ++i) {
-        const char* path = run->line_files[i];
+    answer_list(run, list_source{&standard_input, nullptr});
+}
+
+void answer_line_files(run_state& run)
+{
+    for (int i = 0; i < run.options.nline_files; ++i) {
+        const char* path = run.options.line_files[i];
         if (std::strcmp(path, "-") == 0) {
-            answer_standard_input();
+            answer_standard_input(run);
             continue;
         }
         char shown[shown_path_max];
         put_shown_path(shown, path);
         const int fd = open_file(path, shown);
         line_list list(fd, block, sizeof block);
-        answer_list(list_source{&list, shown});
+        answer_list(run, list_source{&list, shown});
         close(fd);
     }
 }
 
-void end_line_lists()
+void end_line_lists(const run_state& run)
 {
+    const list_tally& t = run.lists;
     // The options that act on catalogue lines alone are not passed over in silence.
-    if (!catalogue_read && run->has_min_lgint)
+    if (!t.catalogue_read && run.options.has_min_lgint)
         bad_run("option '--min-lgint' acts on catalogue lines, and no list read was a catalogue");
-    if (!catalogue_read && run->species_file != nullptr)
+    if (!t.catalogue_read && run.options.species_file != nullptr)
         bad_run("option '--species' names catalogue lines, and no list read was a catalogue");
-    if (!text_mode || skipped.lines == 0)
+    if (!t.text_mode || t.skipped.lines == 0)
         return;
     char counted[256];
-    put_count(counted, sizeof counted, skipped);
+    put_count(counted, sizeof counted, run.options.has_min_lgint, t.skipped);
     write_comment(counted);
 }

@@ -3,21 +3,22 @@
 // catalogue lines that are skipped.
 #pragma once
 
-#include "options.hpp"
+#include "run_state.hpp"
 
-// Readies the lists of a run with these settings, after begin_sky_shift: reads the species
+// Readies the lists of a run with settings s and shifts h into tally: reads the species
 // directory, and checks that each file of --lines can be opened. Ends the run with status 2
 // if a file cannot be opened or read.
-void begin_line_lists(const settings& s);
+void begin_line_lists(const settings& s, const sky_shift& h, species_directory& species,
+                      list_tally& tally);
 
 // Answers every line of standard input (with no operand, and for each operand -). Standard
 // input ends once: read again, it has no line.
-void answer_standard_input();
+void answer_standard_input(run_state& run);
 
 // Answers every line of each file of --lines, in order.
-void answer_line_files();
+void answer_line_files(run_state& run);
 
 // In text mode, a last comment on the catalogue lines skipped, if a list had any. Each list is
 // read once, as it is answered, so the count comes after the table. If no list was a
 // catalogue, says that --min-lgint and --species acted on nothing, with status 2.
-void end_line_lists();
+void end_line_lists(const run_state& run);

@@ -6,27 +6,34 @@
 #include <cstring>
 
 #include "answer.hpp"
+#include "frame_comment.hpp"
 #include "line_lists.hpp"
-#include "lookup.hpp"
 #include "options.hpp"
 #include "output.hpp"
 #include "report.hpp"
+#include "run_state.hpp"
 #include "setup_file.hpp"
-#include "sky_shift.hpp"
-#include "sources.hpp"
 #include "table_writer.hpp"
 
 namespace {
 
+// The run's state, each piece built by the stage named beside it in run_state.
+settings options;
 setup_table table;
-settings run;
+source_list sources;
+sky_shift shift;
+species_directory species;
+list_tally lists;
+kept_lines kept;
+coverage found;
 
 // The table's header, in text mode after a "# " line for each source's correction.
-void begin_rows()
+void begin_rows(const run_state& run)
 {
-    begin_table(table, run.tsv, isatty(STDIN_FILENO) == 1, run.sources_file != nullptr);
-    for (int k = 0; k < shift_count(); ++k) {
-        if (const char* comment = frame_comment(k))
+    begin_table(run.table, run.options.tsv, isatty(STDIN_FILENO) == 1, run.sources.n > 0);
+    char comment[frame_comment_max];
+    for (int k = 0; k < run.shift.n; ++k) {
+        if (put_frame_comment(comment, run.options, run.sources, run.shift, k))
             write_comment(comment);
     }
     write_table_header();
@@ -37,29 +44,29 @@ void begin_rows()
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // rows leave through the table's own buffer
-    read_options(argc, argv, run);
-    if (run.sources_file != nullptr)
-        read_sources(run.sources_file);
+    read_options(argc, argv, options);
+    if (options.sources_file != nullptr)
+        read_sources(options.sources_file, sources);
     load_setups(table);
-    if (run.setups_file != nullptr)
-        read_setup_file(run.setups_file, table);
-    begin_sky_shift(run);
-    begin_line_lists(run);
+    if (options.setups_file != nullptr)
+        read_setup_file(options.setups_file, table);
+    begin_sky_shift(options, sources, shift);
+    begin_line_lists(options, shift, species, lists);
+    run_state run{options, table, sources, shift, species, lists, kept, found};
     // On a terminal each line's answer is shown before the next line is read.
-    if (!run.svg && !run.entries)
-        begin_rows();
-    begin_answers(run, table);
-    answer_line_files();
-    if (optind == argc && run.nline_files == 0)
-        answer_standard_input();
+    if (!options.svg && !options.entries)
+        begin_rows(run);
+    answer_line_files(run);
+    if (optind == argc && options.nline_files == 0)
+        answer_standard_input(run);
     for (int i = optind; i < argc; ++i) {
         if (std::strcmp(argv[i], "-") == 0)
-            answer_standard_input();
+            answer_standard_input(run);
         else
-            answer_operand(argv[i], std::strlen(argv[i]));
+            answer_operand(run, argv[i], std::strlen(argv[i]));
     }
-    finish_answers();
-    end_line_lists();
+    finish_answers(run);
+    end_line_lists(run);
     flush_rows();
     flush_stdout(program, status_trouble);
     return run_status();

@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "receiver.hpp"
 #include "sortix.hpp"
 
 #if defined(__FAST_MATH__)
@@ -30,8 +31,8 @@ const float wlo2[nwlo2] = {11.4F, 11.6F, 11.9F, 12.4F, 12.6F, 12.9F,
 // MHz: the final IF band, the receiver band and the preferred first IF.
 const float fif1 = 512.0F;
 const float fif2 = 1024.0F;
-const float bandlow = 79700.0F;
-const float bandhigh = 96200.0F;
+const float bandlow = static_cast<float>(band_low_mhz);
+const float bandhigh = static_cast<float>(band_high_mhz);
 const float bestif = 14200.0F;
 const float mult = 6.0F;
 const float mhz = 1000.0F;

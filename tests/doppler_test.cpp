@@ -311,6 +311,39 @@ TEST(doppler, long_window_bounds_every_instant)
     }
 }
 
+// One cache over several calls, as a run of many sources uses it: each call finds the
+// extremes that a call with nothing kept finds, bit for bit, when the source, the frame
+// (with the Earth's orbit or without) or the window changes from one call to the next.
+TEST(doppler, window_cache_gives_what_a_fresh_call_gives)
+{
+    const geodetic_site s = site_in_degrees(-3.4, 37.07, 2850);
+    const utc_instant start = utc({2026, 10, 1, 0, 0, 0});
+    const utc_instant autumn = plus_seconds(start, 40 * 86400.0);
+    const utc_instant winter = plus_seconds(start, 120 * 86400.0);
+    const struct {
+        observer o;
+        utc_instant end;
+    } calls[] = {
+        {{83.8 * degree, -5.4 * degree, frame::geo, &s}, autumn},   // no orbit kept
+        {{83.8 * degree, -5.4 * degree, frame::lsrk, &s}, autumn},  // now with the orbit
+        {{266.4 * degree, -28.4 * degree, frame::lsrk, &s}, autumn},
+        {{266.4 * degree, -28.4 * degree, frame::bary, &s}, winter},  // a longer window
+        {{10 * degree, 60 * degree, frame::lsrd, nullptr}, winter},
+    };
+    window_cache kept;
+    for (const auto& c : calls) {
+        doppler_extremes shared;
+        doppler_extremes fresh;
+        ASSERT_TRUE(doppler_over(c.o, start, c.end, kept, shared));
+        ASSERT_TRUE(doppler_over(c.o, start, c.end, fresh));
+        EXPECT_EQ(shared.low.factor, fresh.low.factor) << c.o.ra;
+        EXPECT_EQ(shared.high.factor, fresh.high.factor) << c.o.ra;
+        EXPECT_EQ(shared.low_at.jd2, fresh.low_at.jd2) << c.o.ra;
+        EXPECT_EQ(shared.high_at.jd2, fresh.high_at.jd2) << c.o.ra;
+    }
+    forget_window(kept);
+}
+
 TEST(doppler, conventions_turn_a_velocity_into_a_frequency)
 {
     const double c = light_km_s;

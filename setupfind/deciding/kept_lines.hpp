@@ -8,8 +8,9 @@
 
 #include "plan.hpp"
 
-// The most items kept: lines, or with a list of sources (source, line) pairs.
-inline constexpr std::size_t max_kept_lines = 100000;
+// The most items kept: lines, or with a list of sources (source, line) pairs. Every kept item
+// goes into one plan, so the plan's limit is the same.
+inline constexpr std::size_t max_kept_lines = max_plan_lines;
 
 struct kept_line {
     std::int64_t rest_khz;
@@ -19,16 +20,30 @@ struct kept_line {
     bool held;   // some setup holds it
 };
 
+// The items kept, their sky ranges in the same order (for make_plan to set their setups),
+// and the names back to back in memory that grows as they come: a list of short names takes
+// little, and only one of long names takes much. Zero-initialised, it holds nothing; kept in
+// static storage, so that only the pages a run fills are ever touched.
+struct kept_lines {
+    std::size_t count;
+    kept_line lines[max_kept_lines];
+    plan_line ranges[max_kept_lines];
+    char* names;
+    std::size_t names_used;
+    std::size_t names_room;
+    std::size_t last_at;  // the name kept last
+    std::size_t last_len;
+};
+
 // Keeps the name of the line whose items come next, back to back with the names before it;
 // false if there is no memory for it.
-bool keep_name(const char* name, std::size_t name_len);
+bool keep_name(kept_lines& k, const char* name, std::size_t name_len);
 
 // Keeps an item of the line whose name was kept last, and its sky frequency low .. high (or
 // its lowest and highest over a window); false if max_kept_lines are kept already.
-bool keep_line(const kept_line& l, std::int64_t low, std::int64_t high);
+bool keep_line(kept_lines& k, const kept_line& l, std::int64_t low, std::int64_t high);
 
-std::size_t kept_count();
-const kept_line& kept(std::size_t i);
-const char* kept_name(const kept_line& l);
-// The sky ranges of the items, in the order kept, for make_plan to set their setups.
-plan_line* kept_ranges();
+inline const char* kept_name(const kept_lines& k, const kept_line& l)
+{
+    return k.names + l.name_at;
+}

@@ -3,7 +3,7 @@
 
 std::int64_t if1_offset(const setup_table& t, int s)
 {
-    const std::int64_t d = t.if1low[s] - 14200000;
+    const std::int64_t d = t.if1low[s] - preferred_first_if;
     return d < 0 ? -d : d;
 }
 

@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "multiply_64x64.hpp"
-
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -92,23 +90,6 @@ bool read_decimal(const char*& p, const char* end, decimal& d)
     return true;
 }
 
-// Divides hi * 2^64 + lo by d, bit by bit. Requires d < 2^63 and a quotient below 2^64.
-std::uint64_t divide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d, std::uint64_t& rem)
-{
-    std::uint64_t q = 0;
-    rem = 0;
-    for (int i = 127; i >= 0; --i) {
-        const std::uint64_t bit = i >= 64 ? (hi >> (i - 64)) & 1 : (lo >> i) & 1;
-        rem = (rem << 1) | bit;
-        if (rem >= d) {
-            rem -= d;
-            if (i < 64)
-                q |= std::uint64_t{1} << i;
-        }
-    }
-    return q;
-}
-
 }  // namespace
 
 number_status read_frequency(const char* text, const char* end, frequency& f, const char*& rest,
@@ -170,23 +151,4 @@ velocity_status read_velocity(const char* text, std::int64_t& v)
         return velocity_status::too_fast;
     v = negative ? -magnitude : magnitude;
     return velocity_status::ok;
-}
-
-std::int64_t sky_khz(const frequency& f, std::int64_t v)
-{
-    if (v == 0)
-        return f.khz;
-    // sky in kHz = nano * (c - v) / (c * 10^6): first divide by c, then by 10^6,
-    // keeping what the first division left over for the rounding.
-    const auto factor = static_cast<std::uint64_t>(light_speed - v);
-    std::uint64_t hi = 0;
-    std::uint64_t lo = 0;
-    mul_64x64(f.nano, factor, hi, lo);
-    std::uint64_t left = 0;
-    const std::uint64_t q = divide(hi, lo, static_cast<std::uint64_t>(light_speed), left);
-    const std::uint64_t million = 1000000;
-    const std::uint64_t khz = q / million;
-    const std::uint64_t r = q % million;
-    const bool up = r > million / 2 || (r == million / 2 && (left != 0 || khz % 2 != 0));
-    return static_cast<std::int64_t>(up ? khz + 1 : khz);
 }

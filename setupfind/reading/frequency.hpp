@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include <erfam.h>  // ERFA_CMPS
+
 // The blanks of a frequency's text: spaces and tabs.
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -45,7 +47,7 @@ number_status read_frequency(const char* text, const char* end, frequency& f, co
                              const char*& word, const char*& word_end);
 
 // The speed of light in units of 10^-9 km/s.
-inline constexpr std::int64_t light_speed = 299792458000000;
+inline constexpr std::int64_t light_speed = static_cast<std::int64_t>(ERFA_CMPS) * 1000000;
 
 enum class velocity_status { ok, bad_syntax, too_fast };
 
@@ -53,8 +55,3 @@ enum class velocity_status { ok, bad_syntax, too_fast };
 // with an optional point, blanks around them allowed. v is in units of 10^-9 km/s, the digits
 // beyond cut off. too_fast: at or beyond the speed of light either way.
 velocity_status read_velocity(const char* text, std::int64_t& v);
-
-// The sky frequency in kHz, rounded once (exact ties to even), of a line at rest frequency
-// f emitted by a source moving at radial velocity v (10^-9 km/s, positive receding), by the
-// radio definition: sky = rest * (1 - v / c). Requires |v| < light_speed.
-std::int64_t sky_khz(const frequency& f, std::int64_t v);

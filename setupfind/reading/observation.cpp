@@ -9,10 +9,11 @@
 #include <ctime>
 
 #include <erfa.h>
+#include <erfam.h>  // ERFA_DPI
 
 namespace {
 
-constexpr double degree = 3.14159265358979323846 / 180;
+constexpr double degree = ERFA_DPI / 180;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }

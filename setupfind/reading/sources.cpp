@@ -16,10 +16,6 @@
 
 namespace {
 
-listed_source sources[max_sources];
-std::uintmax_t line_of[max_sources];  // where each stands in the file
-int count = 0;
-
 char block[input_block];
 constexpr std::size_t line_kept = 4096;
 
@@ -66,18 +62,18 @@ int split_fields(const char* text, const char* end, field* fields, int max)
 }
 
 // The first source before k with the same name, or -1.
-int same_name(int k)
+int same_name(const source_list& list, int k)
 {
+    const listed_source* s = list.at;
     for (int i = 0; i < k; ++i) {
-        if (sources[i].name_len == sources[k].name_len &&
-            std::memcmp(sources[i].name, sources[k].name, sources[k].name_len) == 0)
+        if (s[i].name_len == s[k].name_len && std::memcmp(s[i].name, s[k].name, s[k].name_len) == 0)
             return i;
     }
     return -1;
 }
 
 // Reads one line that is neither blank nor a comment into the next source.
-void read_source_line(std::uintmax_t line, const char* text, std::size_t len)
+void read_source_line(source_list& list, std::uintmax_t line, const char* text, std::size_t len)
 {
     field f[4];
     const int n = split_fields(text, text + len, f, 4);
@@ -91,7 +87,7 @@ void read_source_line(std::uintmax_t line, const char* text, std::size_t len)
                       n == 1 ? "" : "s");
         return say_bad(line, why);
     }
-    if (count == max_sources) {
+    if (list.n == max_sources) {
         char why[64];
         std::snprintf(why, sizeof why, "more than %d sources", max_sources);
         return say_bad(line, why);
@@ -108,7 +104,7 @@ void read_source_line(std::uintmax_t line, const char* text, std::size_t len)
     std::memcpy(speed_text, speed.begin, speed_len);
     speed_text[speed_len] = '\0';
 
-    listed_source& s = sources[count];
+    listed_source& s = list.at[list.n];
     if (const char* why = read_source(place_text, s.where))
         return say_bad_field(line, "source", place_text, why);
     switch (read_velocity(speed_text, s.velocity)) {
@@ -129,19 +125,20 @@ void read_source_line(std::uintmax_t line, const char* text, std::size_t len)
     std::memcpy(s.place + kept, "...", cut);
     s.place[kept + cut] = '\0';
     s.where.text = s.place;
-    if (const int first = same_name(count); first >= 0) {
+    if (const int first = same_name(list, list.n); first >= 0) {
         char why[quoted_max + 64];
         char quoted[quoted_max];
         quote(quoted, s.name, s.name_len);
-        std::snprintf(why, sizeof why, "source %s is already on line %ju", quoted, line_of[first]);
+        std::snprintf(why, sizeof why, "source %s is already on line %ju", quoted,
+                      list.line_of[first]);
         return say_bad(line, why);
     }
-    line_of[count++] = line;
+    list.line_of[list.n++] = line;
 }
 
 }  // namespace
 
-void read_sources(const char* path)
+void read_sources(const char* path, source_list& list)
 {
     put_shown_path(path_shown, path);
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -167,18 +164,14 @@ void read_sources(const char* path)
         else if (cut)
             say_bad(lines, "line too long");
         else
-            read_source_line(lines, l.text, l.len);
+            read_source_line(list, lines, l.text, l.len);
     }
     close(fd);
     if (bad)
         std::_Exit(status_trouble);
-    if (count == 0) {
+    if (list.n == 0) {
         char message[sizeof path_shown + 32];
         std::snprintf(message, sizeof message, "%s: no source in it", path_shown);
         fail(program, message, status_trouble);
     }
 }
-
-int source_count() { return count; }
-
-const listed_source& listed(int k) { return sources[k]; }

@@ -20,14 +20,27 @@ struct listed_source {
     char place[place_max + 4];
 };
 
-// Reads the list in the file at path. Blank lines and lines whose first non-blank byte is '#'
-// are skipped; the fields of a line are separated by blanks: a name, RA and Dec in the forms
-// of read_source (or one field RA,DEC), and the velocity in km/s as read_velocity reads it,
-// then optionally blanks and a comment from a '#'.
-// Every bad line is named on standard error as "setupfind: FILE:N: why"; after a bad line, or
-// if the file cannot be read or lists no source, the run ends with status 2.
-void read_sources(const char* path);
+// The sources of a run's list, in the order of the file, and the line each stands on.
+struct source_list {
+    int n;
+    listed_source at[max_sources];
+    std::uintmax_t line_of[max_sources];
+};
 
-// The sources read, in the order of the file; none before read_sources.
-int source_count();
-const listed_source& listed(int k);
+// Reads the list in the file at path into list, which is empty before. Blank lines and lines whose
+// first non-blank byte is '#' are skipped; the fields of a line are separated by blanks: a name, RA
+// and Dec in the forms of read_source (or one field RA,DEC), and the velocity in km/s as
+// read_velocity reads it, then optionally blanks and a comment from a '#'. Every bad line is named
+// on standard error as "setupfind: FILE:N: why"; after a bad line, or if the file cannot be read or
+// lists no source, the run ends with status 2.
+void read_sources(const char* path, source_list& list);
+
+// The name of source k for a row or a miss, or nullptr if no list was read.
+inline const char* source_name(const source_list& l, int k)
+{
+    return l.n > 0 ? l.at[k].name : nullptr;
+}
+inline std::size_t source_name_len(const source_list& l, int k)
+{
+    return l.n > 0 ? l.at[k].name_len : 0;
+}

@@ -7,26 +7,14 @@
 
 namespace {
 
-struct species {
-    std::int32_t tag;
-    std::uintmax_t line;  // where the directory gives it
-    unsigned char len;
-    char name[14];
-};
-
-// In ascending order of tag, for a binary search; a directory is usually in that order
-// already, so each line is placed from the end.
-species all[max_species];
-std::size_t count = 0;
-
-// Where tag is, or would go, in all.
-std::size_t place_of(std::int32_t tag)
+// Where tag is, or would go, in d.all.
+std::size_t place_of(const species_directory& d, std::int32_t tag)
 {
     std::size_t low = 0;
-    std::size_t high = count;
+    std::size_t high = d.n;
     while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
-        if (all[mid].tag < tag)
+        if (d.all[mid].tag < tag)
             low = mid + 1;
         else
             high = mid;
@@ -36,8 +24,8 @@ std::size_t place_of(std::int32_t tag)
 
 }  // namespace
 
-species_status add_species(const char* text, std::size_t len, std::uintmax_t line,
-                           std::uintmax_t& first)
+species_status add_species(species_directory& d, const char* text, std::size_t len,
+                           std::uintmax_t line, std::uintmax_t& first)
 {
     const char* b = text;
     const char* e = text + (len < 6 ? len : 6);
@@ -57,24 +45,25 @@ species_status add_species(const char* text, std::size_t len, std::uintmax_t lin
     trim_blanks(name, name_end);
     if (name == name_end)
         return species_status::no_name;
-    std::size_t at = count;
-    if (count > 0 && all[count - 1].tag >= tag) {
-        at = place_of(tag);
-        if (all[at].tag == tag) {
-            first = all[at].line;
+    // A directory is usually in order of tag already, so each line is placed from the end.
+    std::size_t at = d.n;
+    if (d.n > 0 && d.all[d.n - 1].tag >= tag) {
+        at = place_of(d, tag);
+        if (d.all[at].tag == tag) {
+            first = d.all[at].line;
             return species_status::twice;
         }
     }
-    if (count == max_species)
+    if (d.n == max_species)
         return species_status::full;
-    for (std::size_t i = count; i > at; --i)
-        all[i] = all[i - 1];
-    species& s = all[at];
+    for (std::size_t i = d.n; i > at; --i)
+        d.all[i] = d.all[i - 1];
+    species_entry& s = d.all[at];
     s.tag = tag;
     s.line = line;
     s.len = static_cast<unsigned char>(name_end - name);
     std::memcpy(s.name, name, s.len);
-    ++count;
+    ++d.n;
     return species_status::ok;
 }
 
@@ -95,15 +84,13 @@ const char* species_fault_text(species_status s)
     return nullptr;
 }
 
-const char* species_name(std::int32_t tag, std::size_t& len)
+const char* species_name(species_directory& d, std::int32_t tag, std::size_t& len)
 {
-    // Lines of one species come together: the last answer is asked for again.
-    static std::size_t last = 0;
-    if (last >= count || all[last].tag != tag) {
-        last = place_of(tag);
-        if (last >= count || all[last].tag != tag)
+    if (d.last >= d.n || d.all[d.last].tag != tag) {
+        d.last = place_of(d, tag);
+        if (d.last >= d.n || d.all[d.last].tag != tag)
             return nullptr;
     }
-    len = all[last].len;
-    return all[last].name;
+    len = d.all[d.last].len;
+    return d.all[d.last].name;
 }

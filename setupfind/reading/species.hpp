@@ -8,15 +8,30 @@ inline constexpr std::size_t max_species = 16384;
 
 enum class species_status { ok, bad_tag, no_name, full, twice };
 
-// Takes line number `line` of the directory: TAG (I6, columns 1-6), a blank, NAME (A14,
+struct species_entry {
+    std::int32_t tag;
+    std::uintmax_t line;  // where the directory gives it
+    unsigned char len;
+    char name[14];
+};
+
+// The species read, in ascending order of tag for a binary search, and the place of the last
+// one asked for: the lines of one species come together, so it is asked for again.
+struct species_directory {
+    std::size_t n;
+    species_entry all[max_species];
+    std::size_t last;
+};
+
+// Takes line number `line` of the directory into d: TAG (I6, columns 1-6), a blank, NAME (A14,
 // columns 8-21), then NLINE and the partition function, which setupfind does not read. The
 // name is kept without the blanks at either end. A tag taken already is refused as twice,
 // with first set to the line that gave it.
-species_status add_species(const char* text, std::size_t len, std::uintmax_t line,
-                           std::uintmax_t& first);
+species_status add_species(species_directory& d, const char* text, std::size_t len,
+                           std::uintmax_t line, std::uintmax_t& first);
 
 // Why add_species refused a line; for twice, the caller says where the tag stands.
 const char* species_fault_text(species_status s);
 
 // The name of the species with this tag, and its length; nullptr if the directory has none.
-const char* species_name(std::int32_t tag, std::size_t& len);
+const char* species_name(species_directory& d, std::int32_t tag, std::size_t& len);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "receiver.hpp"
+
 inline constexpr int max_setups = 132;
 
 struct catalogue;
@@ -27,6 +29,11 @@ void load_setups(setup_table& t);
 // Keeps in t only the setups s with keep[s] true, in the same order.
 void keep_setups(setup_table& t, const bool keep[max_setups]);
 
-// The receiver band in kHz; its edges count as inside.
-inline constexpr std::int64_t band_low = 79700000;
-inline constexpr std::int64_t band_high = 96200000;
+// The receiver band and IF limits in kHz; the band's edges count as inside.
+inline constexpr std::int64_t band_low = std::int64_t{band_low_mhz} * 1000;
+inline constexpr std::int64_t band_high = std::int64_t{band_high_mhz} * 1000;
+// The final IF band, and the width of the first IF that it comes from.
+inline constexpr std::int64_t final_if_low = std::int64_t{final_if_low_mhz} * 1000;
+inline constexpr std::int64_t final_if_high = std::int64_t{final_if_high_mhz} * 1000;
+inline constexpr std::int64_t first_if_width = final_if_high - final_if_low;
+inline constexpr std::int64_t preferred_first_if = std::int64_t{preferred_first_if_mhz} * 1000;

@@ -7,12 +7,13 @@
 #include <cstdlib>
 
 #include <erfa.h>
+#include <erfam.h>  // ERFA_DPI, ERFA_DAYSEC, ERFA_DAU
 
 namespace {
 
-constexpr double day_seconds = 86400;
-constexpr double au_per_day_in_km_s = 149597870.7 / day_seconds;
-constexpr double earth_rotation = 1.00273781191135448 * 2 * 3.14159265358979323846 / day_seconds;
+constexpr double day_seconds = ERFA_DAYSEC;
+constexpr double au_per_day_in_km_s = ERFA_DAU / 1000 / day_seconds;
+constexpr double earth_rotation = 1.00273781191135448 * 2 * ERFA_DPI / day_seconds;
 
 // The barycentre's velocity relative to each standard of rest, km/s, ICRS axes. LSRK: 20 km/s
 // toward RA 18h, Dec +30 deg of B1900. LSRD: (U, V, W) = (9, 12, 7) km/s in galactic axes.
@@ -165,44 +166,21 @@ constexpr double node_step = 2 * day_seconds;
 constexpr double axis_step_days = 30;
 constexpr double sample_step = 1800;  // seconds
 
-// What the nodes and axis values of a window hold apart from the source: the Earth's
-// velocity, TT - UT1 and the GCRS-to-CIRS matrices. They are kept for the last window, so
-// that a run of many sources over one window asks ERFA for them once, not once a source.
-struct window_values {
-    double tt1 = 0;  // the window's start and length, and how many values each holds
-    double tt2 = 0;
-    double length = 0;
-    int nodes = 0;
-    bool earth = false;          // velocity holds the Earth's velocity at each node
-    double* velocity = nullptr;  // km/s, 3 a node
-    double* lag = nullptr;       // TT - UT1 at each node, days
-    int spans = 0;               // matrix holds spans + 1 matrices, 0 without
-    double* matrix = nullptr;    // 9 a value
-};
-window_values kept;
-
-bool same_window(const model& m)
+bool same_window(const window_cache& kept, const model& m)
 {
     // Exactly the same doubles: the same window, whose values are the same.
     return kept.tt1 == m.tt1 && kept.tt2 == m.tt2 && kept.length == m.length;
 }
 
-void forget_window()
-{
-    std::free(kept.velocity);
-    std::free(kept.lag);
-    std::free(kept.matrix);
-    kept = window_values{};
-}
-
 // The Earth's velocity (with earth) and TT - UT1 at each node of m, worked out unless they
 // are kept already. False if there is no memory, or ERFA cannot place a node in UT1.
-bool keep_nodes(const model& m, bool earth)
+bool keep_nodes(window_cache& kept, const model& m, bool earth)
 {
-    if (kept.lag != nullptr && same_window(m) && kept.nodes == m.nodes && (kept.earth || !earth))
+    if (kept.lag != nullptr && same_window(kept, m) && kept.nodes == m.nodes &&
+        (kept.earth || !earth))
         return true;
-    if (!same_window(m))
-        forget_window();
+    if (!same_window(kept, m))
+        forget_window(kept);
     std::free(kept.velocity);
     std::free(kept.lag);
     const auto nodes = static_cast<std::size_t>(m.nodes);
@@ -214,7 +192,7 @@ bool keep_nodes(const model& m, bool earth)
     kept.nodes = m.nodes;
     kept.earth = earth;
     if (kept.velocity == nullptr || kept.lag == nullptr) {
-        forget_window();
+        forget_window(kept);
         return false;
     }
     for (int k = 0; k < m.nodes; ++k) {
@@ -223,7 +201,7 @@ bool keep_nodes(const model& m, bool earth)
             earth_velocity(m.tt1, tt2, &kept.velocity[3 * static_cast<std::size_t>(k)]);
         instant i;
         if (!instant_from_tt(m.tt1, tt2, i)) {
-            forget_window();
+            forget_window(kept);
             return false;
         }
         kept.lag[k] = (m.tt1 - i.ut1) + (tt2 - i.ut2);
@@ -232,9 +210,9 @@ bool keep_nodes(const model& m, bool earth)
 }
 
 // The GCRS-to-CIRS matrix at each end of m's spans, worked out unless kept already.
-bool keep_matrices(const model& m)
+bool keep_matrices(window_cache& kept, const model& m)
 {
-    if (kept.matrix != nullptr && same_window(m) && kept.spans == m.spans)
+    if (kept.matrix != nullptr && same_window(kept, m) && kept.spans == m.spans)
         return true;
     std::free(kept.matrix);
     kept.spans = m.spans;
@@ -254,10 +232,10 @@ bool keep_matrices(const model& m)
     return true;
 }
 
-bool fill_nodes(const observer& o, model& m)
+bool fill_nodes(window_cache& kept, const observer& o, model& m)
 {
     const bool earth = with_orbit(o.rest);
-    if (!keep_nodes(m, earth))
+    if (!keep_nodes(kept, m, earth))
         return false;
     double n[3];
     toward(o, n);
@@ -269,9 +247,9 @@ bool fill_nodes(const observer& o, model& m)
     return true;
 }
 
-bool fill_axis(const observer& o, model& m)
+bool fill_axis(window_cache& kept, const observer& o, model& m)
 {
-    if (!keep_matrices(m))
+    if (!keep_matrices(kept, m))
         return false;
     double n[3];
     toward(o, n);
@@ -297,7 +275,8 @@ void free_model(model& m)
     std::free(m.axis_y);
 }
 
-bool build_model(const observer& o, const instant& start, double length, model& m)
+bool build_model(window_cache& kept, const observer& o, const instant& start, double length,
+                 model& m)
 {
     m.tt1 = start.tt1;
     m.tt2 = start.tt2;
@@ -314,14 +293,14 @@ bool build_model(const observer& o, const instant& start, double length, model& 
     m.axis_y = static_cast<double*>(std::calloc(axes, sizeof(double)));
     if (m.orbital == nullptr || m.lag == nullptr || m.axis_x == nullptr || m.axis_y == nullptr)
         return false;
-    if (!fill_nodes(o, m))
+    if (!fill_nodes(kept, o, m))
         return false;
     if (m.rotation) {
         double xyz[3];
         eraGd2gc(1, o.site->longitude, o.site->latitude, o.site->height, xyz);
         m.site_x = xyz[0];
         m.site_y = xyz[1];
-        return fill_axis(o, m);
+        return fill_axis(kept, o, m);
     }
     return true;
 }
@@ -474,7 +453,16 @@ bool doppler_at(const observer& o, utc_instant t, doppler& d)
     return true;
 }
 
-bool doppler_over(const observer& o, utc_instant start, utc_instant end, doppler_extremes& e)
+void forget_window(window_cache& kept)
+{
+    std::free(kept.velocity);
+    std::free(kept.lag);
+    std::free(kept.matrix);
+    kept = window_cache{};
+}
+
+bool doppler_over(const observer& o, utc_instant start, utc_instant end, window_cache& kept,
+                  doppler_extremes& e)
 {
     instant a;
     instant b;
@@ -487,7 +475,7 @@ bool doppler_over(const observer& o, utc_instant start, utc_instant end, doppler
         return true;
     }
     model m;
-    bool ok = build_model(o, a, length, m);
+    bool ok = build_model(kept, o, a, length, m);
     if (ok) {
         double at[2] = {0, 0};
         search(m, at);
@@ -496,6 +484,14 @@ bool doppler_over(const observer& o, utc_instant start, utc_instant end, doppler
              report(o, m, at[1], ends, e.high, e.high_at);
     }
     free_model(m);
+    return ok;
+}
+
+bool doppler_over(const observer& o, utc_instant start, utc_instant end, doppler_extremes& e)
+{
+    window_cache once;
+    const bool ok = doppler_over(o, start, end, once, e);
+    forget_window(once);
     return ok;
 }
 

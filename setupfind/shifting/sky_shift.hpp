@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
+#include "doppler.hpp"
 #include "frequency.hpp"
 #include "settings.hpp"
+#include "sources.hpp"
 
 // A line's sky frequency in kHz, or its lowest and highest over an observing window.
 struct sky_range {
@@ -15,15 +17,35 @@ struct sky_range {
     bool beyond;  // above 10^12 MHz, more than a kHz count holds: low and high are not set
 };
 
-// Works the observer's motion out once for the run, for each listed source if it has a list
-// (read_sources first); ends the run with status 2 if ERFA cannot.
-void begin_sky_shift(const settings& s);
+// How the sky frequency of one source follows from the rest frequency.
+struct source_shift {
+    std::int64_t velocity;  // 10^-9 km/s, for the exact arithmetic
+    double frame_ratio;     // frequency in the frame over rest frequency
+    double low_factor;      // the Doppler factor, or its extremes over the window
+    double high_factor;
+    bool low_first;  // over a window, the lowest factor comes before the highest
+    double v_low;    // the observer's velocity in km/s, or its extremes, for the "# " line
+    double v_high;
+};
 
-// How many sources the run shifts for: 1, or the number of listed sources. Source k of the
-// functions below is 0 for a run without a list.
-int shift_count();
+// The shifts of a run, worked out once by begin_sky_shift: one, or one for each listed
+// source. Zero-initialised, it holds no shift; the window cache is kept for the next source.
+struct sky_shift {
+    bool from_list;  // the run's sources come from a list
+    bool exact;      // the radio definition in the observer's frame, worked out exactly
+    bool corrected;  // for the observer's motion
+    bool shifted;    // a velocity, a redshift or a frame moves the sky frequency off the rest
+    int n;           // how many sources: 1, or the number of listed sources
+    source_shift at[max_sources];
+    window_cache window;
+};
 
-sky_range sky_of(const frequency& f, int k);
+// Works the observer's motion out once for the run with settings s into h, for each source of
+// sources if the run has a list; ends the run with status 2 if ERFA cannot.
+void begin_sky_shift(const settings& s, const source_list& sources, sky_shift& h);
+
+// Source k of the functions below is 0 for a run without a list, else below all.n.
+sky_range sky_of(const sky_shift& all, const frequency& f, int k);
 
 // Whether some of sky lies in the receiver band.
 bool reaches_band(const sky_range& sky);
@@ -31,7 +53,7 @@ bool reaches_band(const sky_range& sky);
 // Whether a rest frequency of 10^9 MHz or more, too large to hold in kHz, could still come
 // into the band for some source: a velocity or redshift near the speed of light, more than
 // the arithmetic holds.
-bool too_large_may_reach_band();
+bool too_large_may_reach_band(const sky_shift& all);
 
 // The rest frequencies in kHz outside which no sky frequency of this run, at any instant of
 // it, lies in sky_low .. sky_high: a little wider than the exact bounds, so that a rest
@@ -40,16 +62,4 @@ struct rest_bounds {
     std::int64_t low;
     std::int64_t high;
 };
-rest_bounds rest_bounds_for(std::int64_t sky_low, std::int64_t sky_high);
-
-// Whether a velocity, a redshift or a frame moves the sky frequency off the rest frequency.
-bool sky_shifted();
-
-// For a window: whether source k's lowest sky frequency comes before its highest.
-bool low_comes_first(int k);
-
-// The text of the line that says which correction was made for source k, or nullptr if none
-// was: "lsrk, source RA DEC, TIME UTC, site LON LAT HEIGHT m: observer V km/s". A listed
-// source always has one, "source NAME RA DEC at V km/s" in it, and only the frame and that
-// in the observer's own frame. The text stays until the next call.
-const char* frame_comment(int k);
+rest_bounds rest_bounds_for(const sky_shift& all, std::int64_t sky_low, std::int64_t sky_high);

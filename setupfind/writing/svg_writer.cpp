@@ -533,23 +533,26 @@ int put_panel(const setup_table& t, int s, const svg_mark* marks, int n, int y)
         }
         y = put_row(t, s, first, end, y + 4);
     }
-    y = put_axis(y + 4, 512000, 1024000, 100000, "IF MHz", "if");
-    y = put_axis(y + 4, t.if1low[s], t.if1low[s] + 512000, 100000, "first IF MHz", "first_if");
+    y = put_axis(y + 4, final_if_low, final_if_high, 100000, "IF MHz", "if");
+    y = put_axis(y + 4, t.if1low[s], t.if1low[s] + first_if_width, 100000, "first IF MHz",
+                 "first_if");
     put("</g>\n");
     return y + 8;
 }
 
-// A plan's overview from y: the band 79700 to 96200 MHz, each setup as a bar, in rows where
-// bars overlap, and each marked line as a tick above them. Returns the y after it.
-constexpr std::int64_t overview_first = 79700000;
-constexpr std::int64_t overview_last = 96200000;
+// A plan's overview from y: the receiver band, each setup as a bar, in rows where bars
+// overlap, and each marked line as a tick above them. Returns the y after it.
+constexpr std::int64_t overview_first = band_low;
+constexpr std::int64_t overview_last = band_high;
 
 int put_overview(const setup_table& t, const svg_picture& p, int y)
 {
-    static const char what[] =
-        "The band from 79700 to 96200 MHz: each setup of the plan as a bar, each line it "
-        "holds as a tick above them";
-    y = put_paragraph(what, sizeof what - 1, 11, y + 14, 14, "overview_heading") - 6;
+    char what[160];
+    const int n = std::snprintf(what, sizeof what,
+                                "The band from %d to %d MHz: each setup of the plan as a bar, "
+                                "each line it holds as a tick above them",
+                                band_low_mhz, band_high_mhz);
+    y = put_paragraph(what, static_cast<std::size_t>(n), 11, y + 14, 14, "overview_heading") - 6;
     put("<g class=\"overview\">\n");
     for (int i = 0; i < p.nmarks; ++i) {
         const hundredths x = fixed2(axis_x(p.marks[i].sky_khz, overview_first, overview_last));
@@ -576,7 +579,8 @@ int put_overview(const setup_table& t, const svg_picture& p, int y)
     }
     y += 11 * nlanes;
     // A tick every 1000 MHz where 40 px or more apart, else every 2000 or 4000 MHz.
-    const std::int64_t px_a_ghz = (axis_right() - axis_left()) * 1000 / 16500 / 100;
+    const std::int64_t band_mhz = (overview_last - overview_first) / 1000;
+    const std::int64_t px_a_ghz = (axis_right() - axis_left()) * 1000 / band_mhz / 100;
     const std::int64_t step = px_a_ghz >= 40 ? 1000000 : px_a_ghz >= 20 ? 2000000 : 4000000;
     y = put_axis(y, overview_first, overview_last, step, "sky MHz", "overview_axis");
     put("</g>\n");
@@ -588,7 +592,7 @@ int put_legend(const svg_picture& p, int y)
 {
     for (int k = 0; k < p.nsources; ++k) {
         std::size_t len = 0;
-        const char* name = p.source(k, len);
+        const char* name = p.source(p.context, k, len);
         static char shown[4 * name_max];
         const std::size_t n = show(shown, name, len);
         put("<rect class=\"swatch\" data-source=\"");
@@ -607,7 +611,7 @@ int put_picture(const setup_table& t, const svg_picture& p, const int* panel_n)
     int y = put_paragraph(p.title, std::strlen(p.title), 15, 22, 19, "title") - 19;
     y += 6;
     for (int i = 0; i < p.ncaptions; ++i) {
-        const char* c = p.caption(i);
+        const char* c = p.caption(p.context, i);
         y = put_paragraph(c == nullptr ? "" : c, c == nullptr ? 0 : std::strlen(c), 11, y + 12, 14,
                           "caption") -
             12;

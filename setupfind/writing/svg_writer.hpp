@@ -46,13 +46,15 @@ struct svg_picture {
     const svg_miss* misses;
     int nmisses;
     const char* title;
-    // The lines of plain text under the title, each from caption(i) (nullptr: empty) before
-    // the next is asked for.
+    // The lines of plain text under the title, each from caption(context, i) (nullptr:
+    // empty) before the next is asked for.
     int ncaptions;
-    const char* (*caption)(int i);
-    // The listed sources for the legend (none without a list), each name from source(k).
+    const char* (*caption)(void* context, int i);
+    // The listed sources for the legend (none without a list), each name from
+    // source(context, k).
     int nsources;
-    const char* (*source)(int k, std::size_t& len);
+    const char* (*source)(void* context, int k, std::size_t& len);
+    void* context;  // what the caller's caption and source read
 };
 
 inline constexpr int picture_width_min = 320;

@@ -1,0 +1,41 @@
+// One run's state in one place: the pieces main builds in the order of the stages, each from
+// the ones before it, and then passes down by reference to every answer. What stays inside a
+// module is the blocks that input and output pass through, the writers' own counts and the
+// catalogue that the setups were taken from.
+#pragma once
+
+#include <cstdint>
+
+#include "kept_lines.hpp"
+#include "lookup.hpp"
+#include "settings.hpp"
+#include "setups.hpp"
+#include "sky_shift.hpp"
+#include "sources.hpp"
+#include "species.hpp"
+
+// Well-formed catalogue lines, and those skipped: below --min-lgint, or outside the band.
+struct catalogue_count {
+    std::uintmax_t lines;
+    std::uintmax_t weak;
+    std::uintmax_t outside;
+};
+
+// What the line lists of a run know between lists.
+struct list_tally {
+    bool text_mode;           // a "# " line at the end may say how many lines were skipped
+    rest_bounds near_band;    // the rest frequencies whose sky frequency may reach the band
+    catalogue_count skipped;  // counted as they are answered
+    bool catalogue_read;      // a list in the catalogue form had a line
+};
+
+struct run_state {
+    const settings& options;     // read_options
+    const setup_table& table;    // load_setups, then read_setup_file
+    const source_list& sources;  // read_sources; none without --sources
+    const sky_shift& shift;      // begin_sky_shift, from the settings and the sources
+    species_directory& species;  // begin_line_lists, with the tally
+    list_tally& lists;
+    kept_lines& kept;  // the lines a plan, a picture or the entries answer at the end
+    coverage& found;   // the setups that cover the line being answered
+};

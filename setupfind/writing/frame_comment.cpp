@@ -1,0 +1,118 @@
+// The line that says which correction a run made for a source: the frame, the source as typed
+// or as listed, the time or window, the site and the observer's velocity, each put into a
+// fixed buffer by snprintf and cut where it would not fit.
+#include "frame_comment.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "cells.hpp"
+#include "observation.hpp"
+
+namespace {
+
+// Text as typed with each run of commas and blanks made one blank, into room bytes; a text
+// too long for them is cut and ends in "...", so that the cut shows.
+void put_words(char* p, std::size_t room, const char* text)
+{
+    std::size_t n = 0;
+    bool gap = false;
+    const char* t = text;
+    for (; *t != '\0' && n + 5 < room; ++t) {
+        const bool separator = *t == ',' || *t == ' ' || *t == '\t';
+        if (separator) {
+            gap = n > 0;
+            continue;
+        }
+        if (gap)
+            p[n++] = ' ';
+        gap = false;
+        p[n++] = *t;
+    }
+    if (*t != '\0') {
+        std::memcpy(p + n, "...", 3);
+        n += 3;
+    }
+    p[n] = '\0';
+}
+
+void put_time(char* p, std::size_t room, const utc_time& t)
+{
+    std::snprintf(p, room, "%04d-%02d-%02d %02d:%02d:%02d%s%s", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second, t.fraction[0] != '\0' ? "." : "", t.fraction);
+}
+
+// A velocity in 10^-9 km/s as a decimal with no trailing zeros.
+void put_velocity(char* p, std::size_t room, std::int64_t v)
+{
+    const std::uint64_t magnitude =
+        v < 0 ? static_cast<std::uint64_t>(-v) : static_cast<std::uint64_t>(v);
+    const int n = std::snprintf(p, room, "%s%llu.%09llu", v < 0 ? "-" : "",
+                                static_cast<unsigned long long>(magnitude / 1000000000),
+                                static_cast<unsigned long long>(magnitude % 1000000000));
+    int end = n;
+    while (p[end - 1] == '0')
+        --end;
+    if (p[end - 1] == '.')
+        --end;
+    p[end] = '\0';
+}
+
+// The source as the "# " line names it: as typed, or listed's name, place and velocity.
+void put_source(char* p, std::size_t room, const settings& run, const listed_source* listed)
+{
+    if (listed == nullptr)
+        return put_words(p, room < 256 ? room : 256, run.where_from.text);  // as typed
+    const listed_source& s = *listed;
+    char place[2 * place_max];
+    put_words(place, sizeof place, s.place);
+    char speed[48];
+    put_velocity(speed, sizeof speed, s.velocity);
+    std::snprintf(p, room, "%s %s at %s km/s", s.name, place, speed);
+}
+
+void put_comment(char* comment, std::size_t room, const settings& run, const source_list& sources,
+                 const sky_shift& all, int k)
+{
+    const source_shift& h = all.at[k];
+    char source_text[name_max + 256];
+    put_source(source_text, sizeof source_text, run, all.from_list ? &sources.at[k] : nullptr);
+    if (!all.corrected) {
+        std::snprintf(comment, room, "%s, source %s", frame_name(run.velocity_frame), source_text);
+        return;
+    }
+    char when[128];
+    put_time(when, sizeof when, run.at.start);
+    if (run.at.window) {
+        const std::size_t n = std::strlen(when);
+        std::memcpy(when + n, " to ", 5);
+        put_time(when + n + 4, sizeof when - n - 4, run.at.end);
+    }
+    char site[256] = "Earth's centre";
+    if (run.has_site) {
+        char words[240];
+        put_words(words, sizeof words, run.site_text);
+        std::snprintf(site, sizeof site, "site %s m", words);
+    }
+    // A velocity of -0.0004 km/s is shown as 0.000, not -0.000.
+    const double lo = std::fabs(h.v_low) < 0.0005 ? 0.0 : h.v_low;
+    const double hi = std::fabs(h.v_high) < 0.0005 ? 0.0 : h.v_high;
+    if (run.at.window)
+        std::snprintf(comment, room, "%s, source %s, %s UTC, %s: observer %.3f to %.3f km/s",
+                      frame_name(run.velocity_frame), source_text, when, site, lo, hi);
+    else
+        std::snprintf(comment, room, "%s, source %s, %s UTC, %s: observer %.3f km/s",
+                      frame_name(run.velocity_frame), source_text, when, site, lo);
+}
+
+}  // namespace
+
+bool put_frame_comment(char* out, const settings& run, const source_list& sources,
+                       const sky_shift& h, int k)
+{
+    if (!h.corrected && !h.from_list)
+        return false;
+    put_comment(out, frame_comment_max, run, sources, h, k);
+    return true;
+}

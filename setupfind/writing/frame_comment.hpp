@@ -1,0 +1,18 @@
+// The line that says which correction a run made for a source, as the table's "# " lines and
+// the picture's captions show it.
+#pragma once
+
+#include <cstddef>
+
+#include "settings.hpp"
+#include "sky_shift.hpp"
+#include "sources.hpp"
+
+inline constexpr std::size_t frame_comment_max = 2048;
+
+// Writes into out[0 .. frame_comment_max) the text that says which correction h made for
+// source k of the run, or returns false if it made none: "lsrk, source RA DEC, TIME UTC, site
+// LON LAT HEIGHT m: observer V km/s". A listed source always has one, "source NAME RA DEC at
+// V km/s" in it, and only the frame and that in the observer's own frame.
+bool put_frame_comment(char* out, const settings& run, const source_list& sources,
+                       const sky_shift& h, int k);
