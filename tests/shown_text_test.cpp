@@ -23,7 +23,8 @@ std::string quoted(const std::string& s, char mark = '"', bool marks = true)
 std::string terminal(const std::string& s)
 {
     std::string out(4 * s.size(), '\0');
-    out.resize(static_cast<std::size_t>(put_shown_text(out.data(), s.data(), s.size()) - out.data()));
+    out.resize(
+        static_cast<std::size_t>(put_shown_text(out.data(), s.data(), s.size()) - out.data()));
     return out;
 }
 
@@ -66,12 +67,12 @@ TEST(shown_text, each_style_escapes_what_its_reader_would_take_otherwise)
         // Overlong forms of U+0000, a surrogate, and past U+10FFFF; U+10FFFF itself is shown.
         {"\xe0\x80\x80", "\"\\340\\200\\200\"", "\\340\\200\\200", "\xe0\x80\x80",
          "\\340\\200\\200"},
-        {"\xf0\x80\x80\x80", "\"\\360\\200\\200\\200\"", "\\360\\200\\200\\200",
-         "\xf0\x80\x80\x80", "\\360\\200\\200\\200"},
+        {"\xf0\x80\x80\x80", "\"\\360\\200\\200\\200\"", "\\360\\200\\200\\200", "\xf0\x80\x80\x80",
+         "\\360\\200\\200\\200"},
         {"\xed\xa0\x80", "\"\\355\\240\\200\"", "\\355\\240\\200", "\xed\xa0\x80",
          "\\355\\240\\200"},
-        {"\xf4\x90\x80\x80", "\"\\364\\220\\200\\200\"", "\\364\\220\\200\\200",
-         "\xf4\x90\x80\x80", "\\364\\220\\200\\200"},
+        {"\xf4\x90\x80\x80", "\"\\364\\220\\200\\200\"", "\\364\\220\\200\\200", "\xf4\x90\x80\x80",
+         "\\364\\220\\200\\200"},
         {"\xf4\x8f\xbf\xbf \xf0\x9f\x98\x80", "\"\\364\\217\\277\\277 \\360\\237\\230\\200\"",
          "\xf4\x8f\xbf\xbf \xf0\x9f\x98\x80", "\xf4\x8f\xbf\xbf \xf0\x9f\x98\x80",
          "\xf4\x8f\xbf\xbf \xf0\x9f\x98\x80"},
@@ -79,7 +80,8 @@ TEST(shown_text, each_style_escapes_what_its_reader_would_take_otherwise)
         // U+FFFE, which XML refuses, but U+FFFD.
         {"\xc2\x85\xc2\xa0", "\"\\302\\205\\302\\240\"", "\\302\\205\xc2\xa0", "\xc2\x85\xc2\xa0",
          "\\302\\205\xc2\xa0"},
-        {"\xe2\x80\xae\xe2\x81\xa6\xe2\x80\xa9", "\"\\342\\200\\256\\342\\201\\246\\342\\200\\251\"",
+        {"\xe2\x80\xae\xe2\x81\xa6\xe2\x80\xa9",
+         "\"\\342\\200\\256\\342\\201\\246\\342\\200\\251\"",
          "\\342\\200\\256\\342\\201\\246\xe2\x80\xa9", "\xe2\x80\xae\xe2\x81\xa6\xe2\x80\xa9",
          "\\342\\200\\256\\342\\201\\246\xe2\x80\xa9"},
         {"\xef\xbf\xbe\xef\xbf\xbd", "\"\\357\\277\\276\\357\\277\\275\"",
@@ -187,9 +189,11 @@ TEST(line_label, names_a_line_with_what_is_given_in_parentheses)
         {{typed(""), {none, none}, false}, label_style::terminal, ""},
         // The picture keeps its blank before the parenthesis for an unnamed line.
         {{typed(""), {none, own("81")}, true}, label_style::terminal, " (81)"},
-        {{typed("a&b\t"), {typed("S\xff"), own("0.5")}, true}, label_style::terminal,
+        {{typed("a&b\t"), {typed("S\xff"), own("0.5")}, true},
+         label_style::terminal,
          "a&b\\011 (S\\377, 0.5)"},
-        {{own("line 3"), {typed("n\"\xff"), none}, false}, label_style::diagnostic,
+        {{own("line 3"), {typed("n\"\xff"), none}, false},
+         label_style::diagnostic,
          "line 3 (n\\\"\\377)"},
         {{own("f.lines:3"), {none, none}, false}, label_style::diagnostic, "f.lines:3"},
     };
