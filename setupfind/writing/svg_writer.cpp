@@ -188,7 +188,7 @@ struct text_lines {
 
 // Makes room for n more shown bytes and returns where they go; the text is taken with
 // end_text once written.
-char* text_room(text_pool& pool, std::size_t n)
+char* reserve_shown(text_pool& pool, std::size_t n)
 {
     grow(pool.shown, pool.shown_room, pool.shown_used + n);
     return pool.shown + pool.shown_used;
@@ -213,7 +213,7 @@ void add_line(text_pool& pool, text_lines& t, std::size_t start, std::size_t end
 // Text shown as the terminal shows it.
 text_lines keep_shown(text_pool& pool, const char* text, std::size_t n)
 {
-    return end_text(pool, put_shown_text(text_room(pool, 4 * n), text, n));
+    return end_text(pool, put_shown_text(reserve_shown(pool, 4 * n), text, n));
 }
 
 // A block of text at font size size_px, broken into lines of at most room_hpx, each a
@@ -232,6 +232,7 @@ struct paragraph {
 // line are dropped.
 void break_lines(text_pool& pool, text_lines& t, int size_px, std::int64_t room_hpx)
 {
+    t.lines_at = pool.lines_used;
     const std::size_t len = t.len;
     std::size_t start = 0;
     while (start < len) {
@@ -361,6 +362,7 @@ void break_label(text_pool& pool, text_lines& t, std::int64_t width_hpx)
 {
     const std::int64_t most_hpx =
         std::max(label_line_hpx, 2 * width_hpx / (label_lines_a_row() - 1) + 2500);
+    t.lines_at = pool.lines_used;
     const std::size_t len = t.len;
     std::size_t start = 0;
     while (start < len) {
@@ -391,7 +393,7 @@ label_layout make_label(text_pool& pool, const svg_mark& m)
         {m.name, m.name_len, true},
         {{m.source_name, m.source_len, true}, {margin.text, std::strlen(margin.text), false}},
         true};
-    char* start = text_room(pool, 4 * (m.name_len + m.source_len) + 64);
+    char* start = reserve_shown(pool, 4 * (m.name_len + m.source_len) + 64);
     label_layout label{end_text(pool, put_label(start, l, label_style::terminal)), 0, {}};
     const char* shown = pool.shown + label.text.shown_at;
     break_label(pool, label.text,
@@ -405,7 +407,7 @@ label_layout make_label(text_pool& pool, const svg_mark& m)
     const line_label title{{m.name, m.name_len, true},
                            {{m.source_name, m.source_len, true}, {nullptr, 0, false}},
                            true};
-    start = text_room(pool, 4 * (m.name_len + m.source_len) + 16);
+    start = reserve_shown(pool, 4 * (m.name_len + m.source_len) + 16);
     label.title = end_text(pool, put_label(start, title, label_style::terminal));
     return label;
 }
@@ -686,7 +688,7 @@ void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_pictur
         const line_label l{{m.name, m.name_len, true},
                            {{m.source, m.source_len, true}, {rest, std::strlen(rest), false}},
                            true};
-        char* start = text_room(pic.pool, 4 * (m.name_len + m.source_len) + 64);
+        char* start = reserve_shown(pic.pool, 4 * (m.name_len + m.source_len) + 64);
         pic.misses[i] =
             make_paragraph(pic.pool, end_text(pic.pool, put_label(start, l, label_style::terminal)),
                            12, std::int64_t{side_px} * 100, text_room_hpx(), y_px, 16, "miss");
