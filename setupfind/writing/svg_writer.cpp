@@ -155,12 +155,12 @@ struct line_span {
     std::size_t end;
 };
 struct text_pool {
-    char* shown = nullptr;
-    std::size_t shown_used = 0;
-    std::size_t shown_room = 0;
-    line_span* lines = nullptr;
-    std::size_t lines_used = 0;
-    std::size_t lines_room = 0;
+    char* shown;
+    std::size_t shown_used;
+    std::size_t shown_room;
+    line_span* lines;
+    std::size_t lines_used;
+    std::size_t lines_room;
 };
 
 template <class T>
@@ -168,7 +168,7 @@ void grow(T*& items, std::size_t& room, std::size_t needed)
 {
     if (needed <= room)
         return;
-    std::size_t bigger = room == 0 ? 4096 : room;
+    std::size_t bigger = room;
     while (bigger < needed)
         bigger *= 2;
     auto* p = static_cast<T*>(std::realloc(items, bigger * sizeof(T)));
@@ -866,6 +866,9 @@ void write_svg(const setup_table& t, const svg_picture& p)
             ++n;
         panel_n[i] = n;
     }
+    constexpr int pool_start = 4096;
+    pic.pool = {allocate<char>(pool_start),      0, pool_start,
+                allocate<line_span>(pool_start), 0, pool_start};
     pic.captions = allocate<paragraph>(p.ncaptions);
     pic.legend = allocate<paragraph>(p.nsources);
     pic.misses = allocate<paragraph>(p.nmisses);
