@@ -552,8 +552,8 @@ int lay_out_row(const setup_table& t, panel_layout& p, row_layout& r, int band_p
     return r.top_px + band_px + axis_px;
 }
 
-// Lays out setup s's panel of marks[0 .. n) from y_px, its rows taken from rows; returns
-// the y after it.
+// Lays out panel p (its setup, marks and arrays set) from y_px: sorts its marks by
+// frequency, builds their labels and splits them into rows. Returns the y after it.
 int lay_out_panel(picture_layout& pic, const setup_table& t, panel_layout& p, int y_px)
 {
     const svg_mark* marks = p.marks;
