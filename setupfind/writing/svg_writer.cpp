@@ -349,12 +349,10 @@ int label_lines_a_row()
 constexpr std::int64_t label_line_hpx = 24000;
 constexpr int label_lines_max = picture_width_max;
 
-// A mark's label as laid out: its text and lines, and its widest line; and the mark's title,
-// its label without the margin.
+// A mark's label as laid out: its text and lines, and its widest line.
 struct label_layout {
     text_lines text;
     std::int64_t widest_hpx;
-    text_lines title;
 };
 
 // Breaks label t, width_hpx wide in one line, into its lines.
@@ -394,7 +392,7 @@ label_layout make_label(text_pool& pool, const svg_mark& m)
         {{m.source_name, m.source_len, true}, {margin.text, std::strlen(margin.text), false}},
         true};
     char* start = reserve_shown(pool, 4 * (m.name_len + m.source_len) + 64);
-    label_layout label{end_text(pool, put_label(start, l, label_style::terminal)), 0, {}};
+    label_layout label{end_text(pool, put_label(start, l, label_style::terminal)), 0};
     const char* shown = pool.shown + label.text.shown_at;
     break_label(pool, label.text,
                 at_size_hpx(text_width_em1000(shown, label.text.len), label_size_px));
@@ -404,11 +402,6 @@ label_layout make_label(text_pool& pool, const svg_mark& m)
             label.widest_hpx,
             at_size_hpx(text_width_em1000(shown + s.start, s.end - s.start), label_size_px));
     }
-    const line_label title{{m.name, m.name_len, true},
-                           {{m.source_name, m.source_len, true}, {nullptr, 0, false}},
-                           true};
-    start = reserve_shown(pool, 4 * (m.name_len + m.source_len) + 16);
-    label.title = end_text(pool, put_label(start, title, label_style::terminal));
     return label;
 }
 
@@ -468,8 +461,8 @@ struct row_layout {
 };
 
 // A setup's panel: its marks in order of frequency (by_frequency, into marks), their labels
-// and, for each, the x of its mark and of its label's first line; its heading, its rows,
-// and where its two IF axes stand.
+// and, for each, the x of its mark and of its label's first line; its heading, its rows
+// (nrows of the picture's rows from first_row), and where its two IF axes stand.
 struct panel_layout {
     int setup;
     const svg_mark* marks;
@@ -479,7 +472,7 @@ struct panel_layout {
     std::int64_t* mark_x_hpx;
     std::int64_t* label_x_hpx;
     paragraph heading;
-    row_layout* rows;
+    std::size_t first_row;
     int nrows;
     int if_axis_px;
     int first_if_axis_px;
@@ -502,11 +495,13 @@ struct mark_arrays {
     label_layout* labels;
     std::int64_t* mark_x_hpx;
     std::int64_t* label_x_hpx;
-    row_layout* rows;
 };
 struct picture_layout {
     text_pool pool;
     mark_arrays all;
+    row_layout* rows;  // the panels' rows, one panel's after another's
+    std::size_t rows_used;
+    std::size_t rows_room;
     paragraph title;
     paragraph* captions;
     paragraph* legend;  // each source's name; its swatch stands 9 px above the first baseline
@@ -586,11 +581,16 @@ int lay_out_panel(picture_layout& pic, const setup_table& t, panel_layout& p, in
     const int per_row = label_lines_a_row();
     const int least_rows = std::max(1, (total + per_row - 1) / per_row);
     const int even = (total + least_rows - 1) / least_rows;
+    p.first_row = pic.rows_used;
     p.nrows = 0;
-    for (int first = 0; first < n; first = row_end(p.labels, first, n, per_row, even))
-        p.rows[p.nrows++] = {first, row_end(p.labels, first, n, per_row, even), {}, 0, 0, 0};
+    for (int first = 0; first < n; first = row_end(p.labels, first, n, per_row, even)) {
+        grow(pic.rows, pic.rows_room, pic.rows_used + 1);
+        pic.rows[pic.rows_used++] = {first, row_end(p.labels, first, n, per_row, even), {}, 0, 0,
+                                     0};
+        ++p.nrows;
+    }
     for (int k = 0; k < p.nrows; ++k) {
-        row_layout& r = p.rows[k];
+        row_layout& r = pic.rows[p.first_row + static_cast<std::size_t>(k)];
         if (p.nrows > 1) {
             char what[96];
             const int w = std::snprintf(what, sizeof what, "lines %d to %d of %d, by frequency",
@@ -669,7 +669,6 @@ void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_pictur
         panel.labels = pic.all.labels + m;
         panel.mark_x_hpx = pic.all.mark_x_hpx + m;
         panel.label_x_hpx = pic.all.label_x_hpx + m;
-        panel.rows = pic.all.rows + m;
         y_px = lay_out_panel(pic, t, panel, y_px + 6);
     }
     static const char held[] = "Every line is held.";
@@ -782,8 +781,13 @@ void put_row(const picture_layout& pic, const setup_table& t, const panel_layout
             "x1=\"%s\" y1=\"%d\" x2=\"%s\" y2=\"%d\" stroke=\"%s\" stroke-width=\"1.5\"><title>",
             m.line, mhz(m.sky_khz).text, mhz(m.margin_khz).text, x.text, top, x.text, top + band_h,
             colour(m.source));
-        const label_layout& l = p.labels[k];
-        put_xml(pic.pool.shown + l.title.shown_at, l.title.len);
+        // The mark's title: its label without the margin.
+        const line_label title{{m.name, m.name_len, true},
+                               {{m.source_name, m.source_len, true}, {nullptr, 0, false}},
+                               true};
+        char shown[8 * name_max + 16];
+        put_xml(shown,
+                static_cast<std::size_t>(put_label(shown, title, label_style::terminal) - shown));
         put(": %s MHz, margin %s MHz</title></line>\n", mhz(m.sky_khz).text,
             mhz(m.margin_khz).text);
         if (m.high_khz > m.low_khz) {
@@ -809,9 +813,10 @@ void put_panel(const picture_layout& pic, const setup_table& t, const panel_layo
     put("<g class=\"panel\" data-setup=\"%s\">\n", t.name[p.setup]);
     put_paragraph(pic.pool, p.heading);
     for (int k = 0; k < p.nrows; ++k) {
+        const row_layout& r = pic.rows[p.first_row + static_cast<std::size_t>(k)];
         if (p.nrows > 1)
-            put_paragraph(pic.pool, p.rows[k].slice);
-        put_row(pic, t, p, p.rows[k]);
+            put_paragraph(pic.pool, r.slice);
+        put_row(pic, t, p, r);
     }
     put_axis(p.if_axis_px, 512000, 1024000, 100000, "IF MHz", "if");
     const int s = p.setup;
@@ -876,7 +881,9 @@ void write_svg(const setup_table& t, const svg_picture& p)
     pic.all.labels = allocate<label_layout>(p.nmarks);
     pic.all.mark_x_hpx = allocate<std::int64_t>(p.nmarks);
     pic.all.label_x_hpx = allocate<std::int64_t>(p.nmarks);
-    pic.all.rows = allocate<row_layout>(p.nmarks);
+    constexpr int rows_start = 64;
+    pic.rows = allocate<row_layout>(rows_start);
+    pic.rows_room = rows_start;
     lay_out_picture(pic, t, p, panel_n);
     const int height = pic.height_px;
     put("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d "
@@ -906,5 +913,5 @@ void write_svg(const setup_table& t, const svg_picture& p)
     std::free(pic.all.labels);
     std::free(pic.all.mark_x_hpx);
     std::free(pic.all.label_x_hpx);
-    std::free(pic.all.rows);
+    std::free(pic.rows);
 }
