@@ -1,4 +1,5 @@
-// Checked writes to standard output and the one-line diagnostic that ends a failed run.
+// Checked writes to standard output, the one-line diagnostic that ends a failed run, and the
+// escape of one byte in a diagnostic.
 #pragma once
 
 #include <cstddef>
@@ -20,12 +21,3 @@ char* put_escaped(char* out, char c, char quote);
 
 // Pushes everything buffered for standard output to the system, failing as write_stdout does.
 void flush_stdout(const char* program, int status = 1);
-
-// The length of the valid UTF-8 character at text[0 .. n) that begins with a byte from 0x80
-// up, or 0 if it is not one (a stray continuation byte, an overlong form, a surrogate, a cut
-// character or one past U+10FFFF).
-std::size_t utf8_length(const char* text, std::size_t n);
-
-// The length of the longest start of text[0 .. n) of at most max bytes that does not end
-// inside a UTF-8 character.
-std::size_t utf8_cut(const char* text, std::size_t n, std::size_t max);

@@ -121,8 +121,8 @@ bool read_decimal(const char* v, std::size_t n, decimal& d)
     return true;
 }
 
-// Two values are the same if they are numbers of one value (79712., 79712.0 and 7.9712e4) or
-// the same text.
+}  // namespace
+
 bool same_value(const char* a, std::size_t an, const char* b, std::size_t bn)
 {
     decimal x{};
@@ -141,6 +141,8 @@ bool same_value(const char* a, std::size_t an, const char* b, std::size_t bn)
     }
     return true;
 }
+
+namespace {
 
 // The first value of a that is not b's, or -1 if all are the same; a.nvalues if a has not
 // b's count of values.

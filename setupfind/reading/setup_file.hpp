@@ -22,6 +22,10 @@ struct setup_statement {
     std::size_t value_len[max_values];
 };
 
+// Whether two values of a statement are the same: numbers of one value (79712., 79712.0,
+// 7.9712e4 and 7.9712D4; 0 and -0.0), or else the same text.
+bool same_value(const char* a, std::size_t an, const char* b, std::size_t bn);
+
 // The check of a setup file, line by line.
 inline constexpr int max_keywords = 16;
 inline constexpr std::size_t why_max = 4 * quoted_max;

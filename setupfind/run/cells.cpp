@@ -1,9 +1,7 @@
-// What every stage of setupfind shares: a frequency's MHz text, a quoted text and a shown name.
+// A frequency's MHz text, from a table of the thousand fractions of a MHz.
 #include "cells.hpp"
 
 #include <cstring>
-
-#include "output.hpp"
 
 namespace {
 
@@ -33,70 +31,7 @@ constexpr fraction_table make_fractions()
 
 constexpr fraction_table fraction = make_fractions();
 
-// Whether the valid UTF-8 character s[0 .. len) of two bytes or more is shown as it is.
-bool shown_as_is(const unsigned char* s, std::size_t len)
-{
-    if (len == 2)
-        return s[0] != 0xc2 || s[1] >= 0xa0;  // not a C1 control
-    if (len != 3)
-        return true;
-    const bool embedding = s[0] == 0xe2 && s[1] == 0x80 && s[2] >= 0xaa && s[2] <= 0xae;
-    const bool isolate = s[0] == 0xe2 && s[1] == 0x81 && s[2] >= 0xa6 && s[2] <= 0xa9;
-    const bool not_xml = s[0] == 0xef && s[1] == 0xbf && s[2] >= 0xbe;
-    return !embedding && !isolate && !not_xml;
-}
-
 }  // namespace
-
-void quote(char* q, const char* text, std::size_t n, char mark, bool marks)
-{
-    if (marks)
-        *q++ = mark;
-    for (std::size_t i = 0; i < n && i < quote_max; ++i)
-        q = put_escaped(q, text[i], mark);
-    if (marks)
-        *q++ = mark;
-    if (n > quote_max) {
-        *q++ = '.';
-        *q++ = '.';
-        *q++ = '.';
-    }
-    *q = '\0';
-}
-
-char* put_shown_text(char* out, const char* text, std::size_t n)
-{
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    for (std::size_t i = 0; i < n;) {
-        if (s[i] >= 0x20 && s[i] < 0x7f && s[i] != '\\') {  // the common case, as it is
-            *out++ = text[i++];
-            continue;
-        }
-        std::size_t len = s[i] >= 0x80 ? utf8_length(text + i, n - i) : 0;
-        if (len > 0 && !shown_as_is(s + i, len))
-            len = 0;  // escape its bytes one by one
-        if (len > 0) {
-            std::memcpy(out, text + i, len);
-            out += len;
-            i += len;
-        } else {
-            out = put_escaped(out, text[i], '\\');
-            ++i;
-        }
-    }
-    return out;
-}
-
-void put_shown_path(char* out, const char* path)
-{
-    const std::size_t n = std::strlen(path);
-    char* p = put_shown_text(out, path, n < path_max ? n : path_max);
-    if (n > path_max) {
-        std::memcpy(p, "...", 3);
-        p += 3;
-    }
-    *p = '\0';
-}
 
 char* put_mhz(char* p, std::int64_t khz)
 {

@@ -6,6 +6,7 @@
 
 #include "cells.hpp"
 #include "entry.hpp"
+#include "line_label.hpp"
 #include "output.hpp"
 
 namespace {
@@ -26,19 +27,12 @@ char* put_text(char* p, const char (&text)[N])
 
 // What the comment is about, "name: ", with a list of sources "name (source): ", or nothing
 // for a line without a name and a source.
-char* put_line_label(char* p, const entry_line& l)
+char* put_about(char* p, const entry_line& l)
 {
-    if (l.name_len == 0 && l.source == nullptr)
-        return p;
-    p = put_shown_text(p, l.name, l.name_len);
-    if (l.source != nullptr) {
-        if (l.name_len > 0)
-            *p++ = ' ';
-        *p++ = '(';
-        p = put_shown_text(p, l.source, l.source_len);
-        *p++ = ')';
-    }
-    return put_text(p, ": ");
+    const line_label label{
+        {l.name, l.name_len, true}, {{l.source, l.source_len, true}, {nullptr, 0, false}}, false};
+    char* end = put_label(p, label, label_style::terminal);
+    return end == p ? p : put_text(end, ": ");
 }
 
 void make_room(std::size_t n)
@@ -60,7 +54,7 @@ void write_entry_line(const entry_line& l)
 {
     make_room(comment_max);
     char* p = put_text(out + used, "  !  ");
-    p = put_line_label(p, l);
+    p = put_about(p, l);
     p = put_text(p, "rest ");
     p = put_mhz(p, l.rest_khz);
     p = put_text(p, " MHz, sky ");

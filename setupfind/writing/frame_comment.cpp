@@ -12,31 +12,6 @@
 
 namespace {
 
-// Text as typed with each run of commas and blanks made one blank, into room bytes; a text
-// too long for them is cut and ends in "...", so that the cut shows.
-void put_words(char* p, std::size_t room, const char* text)
-{
-    std::size_t n = 0;
-    bool gap = false;
-    const char* t = text;
-    for (; *t != '\0' && n + 5 < room; ++t) {
-        const bool separator = *t == ',' || *t == ' ' || *t == '\t';
-        if (separator) {
-            gap = n > 0;
-            continue;
-        }
-        if (gap)
-            p[n++] = ' ';
-        gap = false;
-        p[n++] = *t;
-    }
-    if (*t != '\0') {
-        std::memcpy(p + n, "...", 3);
-        n += 3;
-    }
-    p[n] = '\0';
-}
-
 void put_time(char* p, std::size_t room, const utc_time& t)
 {
     std::snprintf(p, room, "%04d-%02d-%02d %02d:%02d:%02d%s%s", t.year, t.month, t.day, t.hour,

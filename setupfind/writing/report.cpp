@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "line_label.hpp"
 #include "output.hpp"
 #include "table_writer.hpp"
 
@@ -23,13 +24,9 @@ void put_place(char* p, std::size_t room, const input_place& where, const miss& 
     if (where.line > 0) {
         char number[shown_path_max + 32];
         put_line_place(number, sizeof number, where);
-        if (where.name_len == 0) {
-            std::snprintf(line, sizeof line, "%s", number);
-        } else {
-            char name[quoted_max];
-            quote(name, where.name, where.name_len, '"', false);
-            std::snprintf(line, sizeof line, "%s (%s)", number, name);
-        }
+        const label_part name{where.name_len > 0 ? where.name : nullptr, where.name_len, true};
+        put_label(line, {{number, std::strlen(number), false}, {name, {nullptr, 0, false}}, false},
+                  label_style::diagnostic);
     }
     if (m.source == nullptr) {
         std::snprintf(p, room, "%s%s", line, line[0] != '\0' ? ": " : "");

@@ -4,6 +4,10 @@
 // the mark up and out to the line's label, written upwards in a row of labels a label's
 // height apart. The leaders keep the order of the marks, so that none crosses another, and
 // nothing but a line's own label stands in its leader's way.
+// The picture is laid out once, into a layout value that holds every text as shown, where
+// its lines break and where each piece stands; the height follows from it, and the drawing
+// then only reads it. Lengths in px are whole pixels; those in hpx are hundredths of a pixel,
+// and text widths in em1000 thousandths of an em.
 #include "svg_writer.hpp"
 
 #include <algorithm>
@@ -13,6 +17,7 @@
 #include <cstring>
 
 #include "cells.hpp"
+#include "line_label.hpp"
 #include "output.hpp"
 #include "table_writer.hpp"
 
@@ -20,8 +25,6 @@ namespace {
 
 char out[1 << 16];
 std::size_t used = 0;
-// The picture is laid out twice: first only measured, for its height, then written.
-bool measuring = false;
 
 void flush_svg()
 {
@@ -32,8 +35,6 @@ void flush_svg()
 // Appends formatted text; every piece is far shorter than the buffer.
 [[gnu::format(printf, 1, 2)]] void put(const char* format, ...)
 {
-    if (measuring)
-        return;
     if (used > sizeof out - 2048)
         flush_svg();
     va_list args;
@@ -43,89 +44,52 @@ void flush_svg()
     used += static_cast<std::size_t>(n);
 }
 
-// Shown text (see put_shown_text) as XML text or an attribute's value: its markup characters
-// as entities.
+// Shown text as XML text or an attribute's value, in pieces that fit the buffer.
 void put_xml(const char* shown, std::size_t len)
 {
-    char xml[6 * 256];
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < len; ++i) {
-        if (k > sizeof xml - 8) {
-            put("%.*s", static_cast<int>(k), xml);
-            k = 0;
-        }
-        const char* entity = shown[i] == '&'    ? "&amp;"
-                             : shown[i] == '<'  ? "&lt;"
-                             : shown[i] == '>'  ? "&gt;"
-                             : shown[i] == '"'  ? "&quot;"
-                             : shown[i] == '\'' ? "&apos;"
-                                                : nullptr;
-        if (entity == nullptr)
-            xml[k++] = shown[i];
-        for (const char* e = entity; e != nullptr && *e != '\0'; ++e)
-            xml[k++] = *e;
+    constexpr std::size_t piece_max = 1024;
+    while (len > 0) {
+        const std::size_t piece = len < piece_max ? len : piece_max;
+        if (used > sizeof out - 6 * piece_max)
+            flush_svg();
+        used = static_cast<std::size_t>(put_xml_text(out + used, shown, piece) - out);
+        shown += piece;
+        len -= piece;
     }
-    put("%.*s", static_cast<int>(k), xml);
 }
 
-// A text as it is shown (control characters, bytes that are not UTF-8 and the characters
-// XML 1.0 cannot hold escaped), written into shown (4 * n bytes); a text longer than a name
-// is shown in pieces cut between characters. Returns the length.
-std::size_t show(char* shown, const char* text, std::size_t n)
+[[noreturn]] void out_of_memory()
 {
-    char* p = shown;
-    while (n > 0) {
-        std::size_t piece = utf8_cut(text, n, name_max);
-        if (piece == 0)
-            piece = name_max;  // not UTF-8 for as long as a character could be
-        p = put_shown_text(p, text, piece);
-        text += piece;
-        n -= piece;
-    }
-    return static_cast<std::size_t>(p - shown);
-}
-
-// A name or another text as XML text.
-void put_name(const char* name, std::size_t n)
-{
-    char shown[4 * name_max];
-    while (n > 0) {
-        const std::size_t piece = n < name_max ? n : name_max;
-        const std::size_t cut = utf8_cut(name, piece, piece);
-        const std::size_t take = cut == 0 ? piece : cut;
-        put_xml(shown, show(shown, name, take));
-        name += take;
-        n -= take;
-    }
+    fail(program, "out of memory for the picture", status_trouble);
 }
 
 // The widths a text is laid out with, in thousandths of an em: the advance widths of DejaVu
 // Sans, rounded up, for printable ASCII (the widest of the common sans-serif fonts; the
 // kin of Helvetica are narrower), and one em for a character outside ASCII. At a font size of 10 px
 // a thousandth of an em is a hundredth of a pixel.
-constexpr short ascii_width[95] = {
+constexpr short ascii_width_em1000[95] = {
     318, 401, 460, 838, 637, 951, 780, 275, 391, 391, 500, 838, 318, 361,  318, 337, 637, 637, 637,
     637, 637, 637, 637, 637, 637, 637, 337, 337, 838, 838, 838, 531, 1000, 685, 687, 699, 771, 632,
     576, 775, 752, 295, 295, 656, 558, 863, 749, 788, 604, 788, 695, 635,  611, 732, 685, 989, 686,
     611, 686, 391, 337, 391, 838, 500, 500, 613, 635, 550, 635, 616, 353,  635, 634, 278, 278, 580,
     278, 975, 634, 612, 635, 635, 412, 521, 393, 634, 592, 818, 592, 592,  525, 637, 337, 637, 838};
 
-// The width of shown text in thousandths of an em.
-std::int64_t text_width(const char* shown, std::size_t len)
+// The width of shown text.
+std::int64_t text_width_em1000(const char* shown, std::size_t len)
 {
     std::int64_t w = 0;
     for (std::size_t i = 0; i < len; ++i) {
         const auto c = static_cast<unsigned char>(shown[i]);
         if (c >= 0x20 && c < 0x7f)
-            w += ascii_width[c - 0x20];
+            w += ascii_width_em1000[c - 0x20];
         else if ((c & 0xc0) != 0x80)
             w += 1000;  // the first byte of a character outside ASCII
     }
     return w;
 }
 
-// Thousandths of an em at a font size in px as hundredths of a pixel, rounded up.
-std::int64_t at_size(std::int64_t em, int size) { return (em * size + 9) / 10; }
+// A width in thousandths of an em at a font size in px, rounded up.
+std::int64_t at_size_hpx(std::int64_t em1000, int size_px) { return (em1000 * size_px + 9) / 10; }
 
 // The bytes of the whole characters of shown text that start at shown[i]: an escape (a
 // backslash and three octal digits, or two backslashes) or a UTF-8 character.
@@ -168,43 +132,122 @@ mhz_text mhz(std::int64_t khz)
 }
 
 // The picture's width, and the room at either side that no text enters.
-int width = picture_width_default;
-constexpr int side = 8;
-// A band or an axis runs from axis_inset px after the left side to as far before the right:
+int width_px = picture_width_default;
+constexpr int side_px = 8;
+// A band or an axis runs from axis_inset_px after the left side to as far before the right:
 // room for half an axis number beyond its ends.
-constexpr int axis_inset = 28;
-std::int64_t axis_left() { return std::int64_t{axis_inset} * 100; }
-std::int64_t axis_right() { return (std::int64_t{width} - axis_inset) * 100; }
-std::int64_t text_room() { return (std::int64_t{width} - std::int64_t{2} * side) * 100; }
+constexpr int axis_inset_px = 28;
+std::int64_t axis_left_hpx() { return std::int64_t{axis_inset_px} * 100; }
+std::int64_t axis_right_hpx() { return (std::int64_t{width_px} - axis_inset_px) * 100; }
+std::int64_t text_room_hpx() { return (std::int64_t{width_px} - std::int64_t{2} * side_px) * 100; }
 
-// The x in hundredths of a pixel of value v on an axis from first to last, rounded half up.
-std::int64_t axis_x(std::int64_t v, std::int64_t first, std::int64_t last)
+// The x of value v on an axis from first to last, rounded half up.
+std::int64_t axis_x_hpx(std::int64_t v, std::int64_t first, std::int64_t last)
 {
-    const std::int64_t span = axis_right() - axis_left();
-    return axis_left() + ((v - first) * span * 2 + (last - first)) / (2 * (last - first));
+    const std::int64_t span = axis_right_hpx() - axis_left_hpx();
+    return axis_left_hpx() + ((v - first) * span * 2 + (last - first)) / (2 * (last - first));
 }
 
-// Shown text laid out at font size `size` in lines of at most room hundredths of a pixel,
-// each a <text> from x (hundredths) with its baseline line_h px below the last: broken after
-// the last blank that fits, or after the last whole character where a line has no blank.
-// Returns the number of lines.
-int put_wrapped(const char* shown, std::size_t len, int size, std::int64_t x, int y, int line_h,
-                std::int64_t room, const char* cls)
+// The texts of a layout as shown, and the lines they break into, each [start, end) of its
+// text; both grow as the layout is made, and the layout's texts refer to them by position.
+struct line_span {
+    std::size_t start;
+    std::size_t end;
+};
+struct text_pool {
+    char* shown;
+    std::size_t shown_used;
+    std::size_t shown_room;
+    line_span* lines;
+    std::size_t lines_used;
+    std::size_t lines_room;
+};
+
+template <class T>
+void grow(T*& items, std::size_t& room, std::size_t needed)
 {
-    int lines = 0;
+    if (needed <= room)
+        return;
+    std::size_t bigger = room;
+    while (bigger < needed)
+        bigger *= 2;
+    auto* p = static_cast<T*>(std::realloc(items, bigger * sizeof(T)));
+    if (p == nullptr)
+        out_of_memory();
+    items = p;
+    room = bigger;
+}
+
+// A text of the layout: its shown bytes in the pool, and its lines once broken.
+struct text_lines {
+    std::size_t shown_at;
+    std::size_t len;
+    std::size_t lines_at;
+    int lines;
+};
+
+// Makes room for n more shown bytes and returns where they go; the text is taken with
+// end_text once written.
+char* reserve_shown(text_pool& pool, std::size_t n)
+{
+    grow(pool.shown, pool.shown_room, pool.shown_used + n);
+    return pool.shown + pool.shown_used;
+}
+
+text_lines end_text(text_pool& pool, const char* end)
+{
+    const text_lines t{pool.shown_used,
+                       static_cast<std::size_t>(end - pool.shown) - pool.shown_used,
+                       pool.lines_used, 0};
+    pool.shown_used += t.len;
+    return t;
+}
+
+void add_line(text_pool& pool, text_lines& t, std::size_t start, std::size_t end)
+{
+    grow(pool.lines, pool.lines_room, pool.lines_used + 1);
+    pool.lines[pool.lines_used++] = {start, end};
+    ++t.lines;
+}
+
+// Text shown as the terminal shows it.
+text_lines keep_shown(text_pool& pool, const char* text, std::size_t n)
+{
+    return end_text(pool, put_shown_text(reserve_shown(pool, 4 * n), text, n));
+}
+
+// A block of text at font size size_px, broken into lines of at most room_hpx, each a
+// <text> from x_hpx with its baseline line_px below the last one's, the first at y_px.
+struct paragraph {
+    text_lines text;
+    int size_px;
+    std::int64_t x_hpx;
+    int y_px;
+    int line_px;
+    const char* cls;
+};
+
+// Breaks t into lines of at most room_hpx at font size size_px: after the last blank that
+// fits, or after the last whole character where a line has no blank; blanks that begin a
+// line are dropped.
+void break_lines(text_pool& pool, text_lines& t, int size_px, std::int64_t room_hpx)
+{
+    t.lines_at = pool.lines_used;
+    const std::size_t len = t.len;
     std::size_t start = 0;
     while (start < len) {
+        const char* shown = pool.shown + t.shown_at;
         std::size_t i = start;
         std::size_t blank = 0;
-        std::int64_t em = 0;
+        std::int64_t em1000 = 0;
         while (i < len) {
             const std::size_t u = shown_unit(shown, len, i);
-            const std::int64_t uw = text_width(shown + i, u);
-            if (at_size(em + uw, size) > room)
+            const std::int64_t uw = text_width_em1000(shown + i, u);
+            if (at_size_hpx(em1000 + uw, size_px) > room_hpx)
                 break;
             if (shown[i] == ' ' && i > start)
                 blank = i;
-            em += uw;
+            em1000 += uw;
             i += u;
         }
         std::size_t end = i;
@@ -212,26 +255,43 @@ int put_wrapped(const char* shown, std::size_t len, int size, std::int64_t x, in
             end = blank;
         if (end == start)
             end = start + shown_unit(shown, len, start);
-        put("<text class=\"%s\" x=\"%s\" y=\"%d\" font-size=\"%d\">", cls, fixed2(x).text,
-            y + lines * line_h, size);
-        put_xml(shown + start, end - start);
-        put("</text>\n");
-        ++lines;
+        add_line(pool, t, start, end);
         start = end;
         while (start < len && shown[start] == ' ')
             ++start;
     }
-    return lines;
 }
 
-// A text of the program's own (a title, a heading) wrapped to the picture; returns the y of
-// the next line.
-int put_paragraph(const char* text, std::size_t n, int size, int y, int line_h, const char* cls)
+paragraph make_paragraph(text_pool& pool, text_lines t, int size_px, std::int64_t x_hpx,
+                         std::int64_t room_hpx, int y_px, int line_px, const char* cls)
 {
-    static char shown[4 * 2048];
-    const std::size_t len = show(shown, text, n < 2048 ? n : 2048);
-    return y + line_h * put_wrapped(shown, len, size, std::int64_t{side} * 100, y, line_h,
-                                    text_room(), cls);
+    break_lines(pool, t, size_px, room_hpx);
+    return {t, size_px, x_hpx, y_px, line_px, cls};
+}
+
+// A text of the program's own (a title, a heading) across the picture, its first baseline
+// at y_px.
+paragraph own_paragraph(text_pool& pool, const char* text, std::size_t n, int size_px, int y_px,
+                        int line_px, const char* cls)
+{
+    const text_lines t = keep_shown(pool, text, n < 2048 ? n : 2048);
+    return make_paragraph(pool, t, size_px, std::int64_t{side_px} * 100, text_room_hpx(), y_px,
+                          line_px, cls);
+}
+
+// The y after a paragraph's last line.
+int paragraph_end_px(const paragraph& p) { return p.y_px + p.line_px * p.text.lines; }
+
+void put_paragraph(const text_pool& pool, const paragraph& p)
+{
+    const char* shown = pool.shown + p.text.shown_at;
+    for (int k = 0; k < p.text.lines; ++k) {
+        const line_span& l = pool.lines[p.text.lines_at + static_cast<std::size_t>(k)];
+        put("<text class=\"%s\" x=\"%s\" y=\"%d\" font-size=\"%d\">", p.cls, fixed2(p.x_hpx).text,
+            p.y_px + k * p.line_px, p.size_px);
+        put_xml(shown + l.start, l.end - l.start);
+        put("</text>\n");
+    }
 }
 
 // The colours of the sources, the first also that of a run without a list.
@@ -239,131 +299,136 @@ constexpr const char* colours[] = {"#c0392b", "#0072b2", "#009e73", "#9b59b6",
                                    "#b7950b", "#d35400", "#2c3e50", "#7f8c8d"};
 const char* colour(int source) { return colours[source % 8]; }
 
-// An axis at y from first to last with a tick at every step and its value centred under it,
-// and the axis's name at the left of the values; a value that would run into the one before
-// it or the name is left out. Returns the y after it.
-int put_axis(int y, std::int64_t first, std::int64_t last, std::int64_t step, const char* what,
-             const char* cls)
+// An axis at y_px from first to last with a tick at every step and its value centred under
+// it, and the axis's name at the left of the values; a value that would run into the one
+// before it or the name is left out. An axis is axis_px high.
+constexpr int axis_px = 20;
+void put_axis(int y_px, std::int64_t first, std::int64_t last, std::int64_t step, const char* what,
+              const char* cls)
 {
     put("<line class=\"axis\" x1=\"%s\" y1=\"%d\" x2=\"%s\" y2=\"%d\" stroke=\"#333333\"/>\n",
-        fixed2(axis_left()).text, y, fixed2(axis_right()).text, y);
+        fixed2(axis_left_hpx()).text, y_px, fixed2(axis_right_hpx()).text, y_px);
     put("<text class=\"axis_name\" x=\"%d\" y=\"%d\" font-size=\"10\" fill=\"#555555\">%s</text>\n",
-        side, y + 14, what);
-    std::int64_t free_from = std::int64_t{side} * 100 + text_width(what, std::strlen(what)) + 400;
+        side_px, y_px + 14, what);
+    std::int64_t free_from_hpx =
+        std::int64_t{side_px} * 100 + text_width_em1000(what, std::strlen(what)) + 400;
     for (std::int64_t value = (first + step - 1) / step * step; value <= last; value += step) {
-        const std::int64_t x = axis_x(value, first, last);
+        const std::int64_t x = axis_x_hpx(value, first, last);
         put("<line x1=\"%s\" y1=\"%d\" x2=\"%s\" y2=\"%d\" stroke=\"#333333\"/>\n", fixed2(x).text,
-            y, fixed2(x).text, y + 4);
+            y_px, fixed2(x).text, y_px + 4);
         const mhz_text v = mhz(value);
-        const std::int64_t half = (text_width(v.text, std::strlen(v.text)) + 1) / 2;
-        if (x - half < free_from)
+        const std::int64_t half = (text_width_em1000(v.text, std::strlen(v.text)) + 1) / 2;
+        if (x - half < free_from_hpx)
             continue;
-        free_from = x + half + 400;
+        free_from_hpx = x + half + 400;
         put("<text class=\"%s\" x=\"%s\" y=\"%d\" text-anchor=\"middle\" "
             "font-size=\"10\">%s</text>\n",
-            cls, fixed2(x).text, y + 14, v.text);
+            cls, fixed2(x).text, y_px + 14, v.text);
     }
-    return y + 20;
 }
 
-// A mark's label: the line's name, with a list of sources " (SOURCE", then its margin, as
-// shown; and its width at label_size in hundredths of a pixel.
-constexpr int label_size = 10;
-struct label_text {
-    char text[4 * (2 * name_max + 2) + 64];
-    std::size_t len;
-    std::int64_t width;
-};
-
-label_text label_of(const svg_mark& m)
-{
-    label_text l{};
-    l.len = show(l.text, m.name, m.name_len);
-    if (m.source_name != nullptr) {
-        l.text[l.len] = ' ';
-        l.text[l.len + 1] = '(';
-        l.len += 2 + show(l.text + l.len + 2, m.source_name, m.source_len);
-    }
-    l.len += static_cast<std::size_t>(std::snprintf(
-        l.text + l.len, 40, m.source_name == nullptr ? " (%s)" : ", %s)", mhz(m.margin_khz).text));
-    l.width = at_size(text_width(l.text, l.len), label_size);
-    return l;
-}
+// A mark's label is written at label_size_px: the line's name, with a list of sources
+// " (SOURCE", then its margin, as shown.
+constexpr int label_size_px = 10;
 
 // The lines of a label stand a pitch apart, their centres from label_first to label_last: a
 // line written upwards is as wide as a line of text is high, 1.164 em in DejaVu Sans (ascent
 // 0.928, descent 0.236), and its baseline stands 0.346 em right of its centre.
-constexpr std::int64_t label_pitch = 1300;
-constexpr std::int64_t label_baseline = 346;  // hundredths of a pixel at label_size
-std::int64_t label_first() { return std::int64_t{side} * 100 + 700; }
-std::int64_t label_last() { return std::int64_t{width} * 100 - label_first(); }
-int columns_a_row() { return static_cast<int>((label_last() - label_first()) / label_pitch) + 1; }
+constexpr std::int64_t label_pitch_hpx = 1300;
+constexpr std::int64_t label_baseline_hpx = 346;
+std::int64_t label_first_hpx() { return std::int64_t{side_px} * 100 + 700; }
+std::int64_t label_last_hpx() { return std::int64_t{width_px} * 100 - label_first_hpx(); }
+int label_lines_a_row()
+{
+    return static_cast<int>((label_last_hpx() - label_first_hpx()) / label_pitch_hpx) + 1;
+}
 
-// A label longer than label_line (hundredths of a pixel) goes on in further lines, each
-// after a blank where one stands in the second half of the line, else after a whole
-// character; a label too long for a row of such lines gets longer ones.
-constexpr std::int64_t label_line = 24000;
+// A label longer than label_line_hpx goes on in further lines, each after a blank where one
+// stands in the second half of the line, else after a whole character; a label too long for
+// a row of such lines gets longer ones.
+constexpr std::int64_t label_line_hpx = 24000;
 constexpr int label_lines_max = picture_width_max;
 
-// Where the lines of label l end; returns how many there are.
-int label_lines(const label_text& l, std::size_t* ends)
+// A mark's label as laid out: its text and lines, and its widest line.
+struct label_layout {
+    text_lines text;
+    std::int64_t widest_hpx;
+};
+
+// Breaks label t, width_hpx wide in one line, into its lines.
+void break_label(text_pool& pool, text_lines& t, std::int64_t width_hpx)
 {
-    const std::int64_t most = std::max(label_line, 2 * l.width / (columns_a_row() - 1) + 2500);
-    int lines = 0;
+    const std::int64_t most_hpx =
+        std::max(label_line_hpx, 2 * width_hpx / (label_lines_a_row() - 1) + 2500);
+    t.lines_at = pool.lines_used;
+    const std::size_t len = t.len;
     std::size_t start = 0;
-    while (start < l.len) {
+    while (start < len) {
+        const char* shown = pool.shown + t.shown_at;
         std::size_t i = start;
         std::size_t after_blank = 0;
-        std::int64_t em = 0;
-        while (i < l.len) {
-            const std::size_t u = shown_unit(l.text, l.len, i);
-            const std::int64_t uw = text_width(l.text + i, u);
-            if (at_size(em + uw, label_size) > most && i > start)
+        std::int64_t em1000 = 0;
+        while (i < len) {
+            const std::size_t u = shown_unit(shown, len, i);
+            const std::int64_t uw = text_width_em1000(shown + i, u);
+            if (at_size_hpx(em1000 + uw, label_size_px) > most_hpx && i > start)
                 break;
-            em += uw;
+            em1000 += uw;
             i += u;
-            if (l.text[i - 1] == ' ' && at_size(em, label_size) * 2 >= most)
+            if (shown[i - 1] == ' ' && at_size_hpx(em1000, label_size_px) * 2 >= most_hpx)
                 after_blank = i;
         }
-        ends[lines++] = i < l.len && after_blank > start ? after_blank : i;
-        start = ends[lines - 1];
+        const std::size_t end = i < len && after_blank > start ? after_blank : i;
+        add_line(pool, t, start, end);
+        start = end;
     }
-    return lines;
 }
 
-// The widest line of label l in hundredths of a pixel.
-std::int64_t label_height(const label_text& l, const std::size_t* ends, int lines)
+label_layout make_label(text_pool& pool, const svg_mark& m)
 {
-    std::int64_t most = 0;
-    for (int k = 0, start = 0; k < lines; start = static_cast<int>(ends[k++]))
-        most = std::max(
-            most, at_size(text_width(l.text + start, ends[k] - static_cast<std::size_t>(start)),
-                          label_size));
-    return most;
+    const mhz_text margin = mhz(m.margin_khz);
+    const line_label l{
+        {m.name, m.name_len, true},
+        {{m.source_name, m.source_len, true}, {margin.text, std::strlen(margin.text), false}},
+        true};
+    char* start = reserve_shown(pool, 4 * (m.name_len + m.source_len) + 64);
+    label_layout label{end_text(pool, put_label(start, l, label_style::terminal)), 0};
+    const char* shown = pool.shown + label.text.shown_at;
+    break_label(pool, label.text,
+                at_size_hpx(text_width_em1000(shown, label.text.len), label_size_px));
+    for (int k = 0; k < label.text.lines; ++k) {
+        const line_span& s = pool.lines[label.text.lines_at + static_cast<std::size_t>(k)];
+        label.widest_hpx = std::max(
+            label.widest_hpx,
+            at_size_hpx(text_width_em1000(shown + s.start, s.end - s.start), label_size_px));
+    }
+    return label;
 }
 
-// Where the labels of a row stand, the centres of their first lines, each label cols[k]
-// lines wide: each as near its mark's x as the order and the pitch allow, runs of labels
-// that would come closer joined and centred on their marks, within the row.
-void spread_labels(const std::int64_t* x, const int* cols, int n, std::int64_t* at)
+// Where the labels of a row stand, the centres of their first lines: each as near its mark's
+// x as the order and the pitch allow, runs of labels that would come closer joined and
+// centred on their marks, within the row.
+void spread_labels(const std::int64_t* x_hpx, const label_layout* labels, int n,
+                   std::int64_t* at_hpx)
 {
     static int first[label_lines_max];
     static std::int64_t offset[label_lines_max + 1];  // of each label from the row's first
     static std::int64_t sum[label_lines_max];         // of x less the offset in each run
     offset[0] = 0;
     for (int k = 0; k < n; ++k)
-        offset[k + 1] = offset[k] + cols[k] * label_pitch;
+        offset[k + 1] = offset[k] + labels[k].text.lines * label_pitch_hpx;
     int runs = 0;
     // The first label's centre in run r of the labels from first[r] to end.
     const auto place = [](int r, int end) {
         std::int64_t p = sum[r] / (end - first[r]) + offset[first[r]];
-        const std::int64_t last = label_last() - (offset[end] - offset[first[r]]) + label_pitch;
+        const std::int64_t last =
+            label_last_hpx() - (offset[end] - offset[first[r]]) + label_pitch_hpx;
         p = p > last ? last : p;
-        return p < label_first() ? label_first() : p;
+        return p < label_first_hpx() ? label_first_hpx() : p;
     };
     for (int i = 0; i < n; ++i) {
         first[runs] = i;
-        sum[runs] = x[i] - offset[i];
+        sum[runs] = x_hpx[i] - offset[i];
         ++runs;
         while (runs > 1) {
             const int r = runs - 1;
@@ -379,91 +444,358 @@ void spread_labels(const std::int64_t* x, const int* cols, int n, std::int64_t* 
         const int end = r + 1 < runs ? first[r + 1] : n;
         const std::int64_t p = place(r, end);
         for (int k = first[r]; k < end; ++k)
-            at[k] = p + offset[k] - offset[first[r]];
+            at_hpx[k] = p + offset[k] - offset[first[r]];
     }
 }
 
-// The marks of the panel being drawn, in order of frequency, and the lines of their labels;
-// for a row their x and the x of their labels.
-const svg_mark* panel_marks = nullptr;
-int* by_frequency = nullptr;
-int* label_columns = nullptr;
-std::int64_t row_x[label_lines_max];
-std::int64_t row_at[label_lines_max];
-std::size_t line_ends[label_lines_max];
+// One row of a panel: the labels of its marks first .. end (in order of frequency) with
+// their bottom ends at base_px, their leaders falling fan_px, and the band from top_px;
+// with more than one row in the panel, a heading saying which lines it holds.
+struct row_layout {
+    int first;
+    int end;
+    paragraph slice;
+    int base_px;
+    int fan_px;
+    int top_px;
+};
 
-int lanes = 1;  // rows of windows in a band: one for each source
+// A setup's panel: its marks in order of frequency (by_frequency, into marks), their labels
+// and, for each, the x of its mark and of its label's first line; its heading, its rows
+// (nrows of the picture's rows from first_row), and where its two IF axes stand.
+struct panel_layout {
+    int setup;
+    const svg_mark* marks;
+    int n;
+    int* by_frequency;
+    label_layout* labels;  // in order of frequency
+    std::int64_t* mark_x_hpx;
+    std::int64_t* label_x_hpx;
+    paragraph heading;
+    std::size_t first_row;
+    int nrows;
+    int if_axis_px;
+    int first_if_axis_px;
+};
 
-// One row of a panel from y: the labels of marks first .. end (in order of frequency) above,
-// their leaders, the band with the marks and their windows, and the sky axis. Returns the y
-// after it.
-int put_row(const setup_table& t, int s, int first, int end, int y)
+// A plan's overview: its heading, the ticks of the lines from ticks_px, each setup's bar in
+// its lane from bars_px, and the axis.
+struct overview_layout {
+    paragraph heading;
+    int ticks_px;
+    int bars_px;
+    int lane[max_setups];
+    int axis_px;
+};
+
+// The whole picture as laid out, in the order drawn. The panels' arrays are parts of the
+// arrays of all marks, one after another.
+struct mark_arrays {
+    int* by_frequency;
+    label_layout* labels;
+    std::int64_t* mark_x_hpx;
+    std::int64_t* label_x_hpx;
+};
+struct picture_layout {
+    text_pool pool;
+    mark_arrays all;
+    row_layout* rows;  // the panels' rows, one panel's after another's
+    std::size_t rows_used;
+    std::size_t rows_room;
+    paragraph title;
+    paragraph* captions;
+    paragraph* legend;  // each source's name; its swatch stands 9 px above the first baseline
+    overview_layout overview;
+    panel_layout panels[max_setups];
+    paragraph misses_heading;
+    paragraph* misses;
+    int band_px;  // a band's height: a row of windows for each source
+    int height_px;
+};
+
+// The end of the row of labels from mark first (in order of frequency): lines for no more
+// than even labels' lines once the row has even, and for no more than a row can hold.
+int row_end(const label_layout* labels, int first, int n, int per_row, int even)
 {
-    const int n = end - first;
-    std::int64_t tallest = 0;
-    std::int64_t furthest = 0;
+    int end = first;
+    int lines = 0;
+    while (end < n && (end == first || (lines + labels[end].text.lines <= per_row && lines < even)))
+        lines += labels[end++].text.lines;
+    return end;
+}
+
+// Lays out a row from y_px, placing its labels over their marks; returns the y after it.
+int lay_out_row(const setup_table& t, panel_layout& p, row_layout& r, int band_px, int y_px)
+{
+    const int n = r.end - r.first;
+    std::int64_t tallest_hpx = 0;
+    std::int64_t furthest_hpx = 0;
+    std::int64_t* x = p.mark_x_hpx + r.first;
+    std::int64_t* at = p.label_x_hpx + r.first;
     for (int k = 0; k < n; ++k) {
-        const svg_mark& m = panel_marks[by_frequency[first + k]];
-        row_x[k] = axis_x(m.sky_khz, t.rf1[s], t.rf2[s]);
-        const label_text l = label_of(m);
-        tallest = std::max(tallest, label_height(l, line_ends, label_lines(l, line_ends)));
+        x[k] = axis_x_hpx(p.marks[p.by_frequency[r.first + k]].sky_khz, t.rf1[p.setup],
+                          t.rf2[p.setup]);
+        tallest_hpx = std::max(tallest_hpx, p.labels[r.first + k].widest_hpx);
     }
-    spread_labels(row_x, label_columns + first, n, row_at);
+    spread_labels(x, p.labels + r.first, n, at);
     for (int k = 0; k < n; ++k)
-        furthest =
-            std::max(furthest, row_at[k] > row_x[k] ? row_at[k] - row_x[k] : row_x[k] - row_at[k]);
+        furthest_hpx = std::max(furthest_hpx, at[k] > x[k] ? at[k] - x[k] : x[k] - at[k]);
     // The leaders fall at least a quarter as far as they run sideways.
-    const int fan = static_cast<int>(std::clamp<std::int64_t>(furthest / 400, 10, 80));
-    const int base = y + static_cast<int>((tallest + 99) / 100);  // the labels' bottom ends
-    const int top = base + 6 + fan + 4;                           // the band's
-    const int band_h = 8 + 10 * lanes;
+    r.fan_px = static_cast<int>(std::clamp<std::int64_t>(furthest_hpx / 400, 10, 80));
+    r.base_px = y_px + static_cast<int>((tallest_hpx + 99) / 100);
+    r.top_px = r.base_px + 6 + r.fan_px + 4;
+    return r.top_px + band_px + axis_px;
+}
+
+// Lays out panel p (its setup, marks and arrays set) from y_px: sorts its marks by
+// frequency, builds their labels and splits them into rows. Returns the y after it.
+int lay_out_panel(picture_layout& pic, const setup_table& t, panel_layout& p, int y_px)
+{
+    const svg_mark* marks = p.marks;
+    const int n = p.n;
+    for (int i = 0; i < n; ++i)
+        p.by_frequency[i] = i;
+    // Of two lines at one frequency, the one that came first in the run first.
+    std::sort(p.by_frequency, p.by_frequency + n, [marks](int a, int b) {
+        return marks[a].sky_khz != marks[b].sky_khz ? marks[a].sky_khz < marks[b].sky_khz : a < b;
+    });
+    std::int64_t smallest = -1;
+    for (int i = 0; i < n; ++i)
+        smallest = smallest < 0 || marks[i].margin_khz < smallest ? marks[i].margin_khz : smallest;
+    const int s = p.setup;
+    char heading[256];
+    const int len =
+        std::snprintf(heading, sizeof heading,
+                      "%s: rf1 %s to rf2 %s MHz, lo1 %s MHz, %d line%s, smallest margin %s MHz",
+                      t.name[s], mhz(t.rf1[s]).text, mhz(t.rf2[s]).text, mhz(t.lo1[s]).text, n,
+                      n == 1 ? "" : "s", mhz(smallest < 0 ? 0 : smallest).text);
+    p.heading = own_paragraph(pic.pool, heading, static_cast<std::size_t>(len), 12, y_px + 14, 16,
+                              "heading");
+    y_px = paragraph_end_px(p.heading) - 14;
+    // The rows: as many as the labels' lines need, each with about as many lines.
+    int total = 0;
+    for (int i = 0; i < n; ++i) {
+        p.labels[i] = make_label(pic.pool, marks[p.by_frequency[i]]);
+        total += p.labels[i].text.lines;
+    }
+    const int per_row = label_lines_a_row();
+    const int least_rows = std::max(1, (total + per_row - 1) / per_row);
+    const int even = (total + least_rows - 1) / least_rows;
+    p.first_row = pic.rows_used;
+    p.nrows = 0;
+    for (int first = 0; first < n; first = row_end(p.labels, first, n, per_row, even)) {
+        grow(pic.rows, pic.rows_room, pic.rows_used + 1);
+        pic.rows[pic.rows_used++] = {first, row_end(p.labels, first, n, per_row, even), {}, 0, 0,
+                                     0};
+        ++p.nrows;
+    }
+    for (int k = 0; k < p.nrows; ++k) {
+        row_layout& r = pic.rows[p.first_row + static_cast<std::size_t>(k)];
+        if (p.nrows > 1) {
+            char what[96];
+            const int w = std::snprintf(what, sizeof what, "lines %d to %d of %d, by frequency",
+                                        r.first + 1, r.end, n);
+            r.slice = own_paragraph(pic.pool, what, static_cast<std::size_t>(w), 11, y_px + 16, 14,
+                                    "slice");
+            y_px = paragraph_end_px(r.slice) - 10;
+        }
+        y_px = lay_out_row(t, p, r, pic.band_px, y_px + 4);
+    }
+    p.if_axis_px = y_px + 4;
+    p.first_if_axis_px = p.if_axis_px + axis_px + 4;
+    return p.first_if_axis_px + axis_px + 8;
+}
+
+// A plan's overview from y_px: the receiver band, each setup as a bar, in lanes where bars
+// overlap, and each marked line as a tick above them. Returns the y after it.
+constexpr std::int64_t overview_first = band_low;
+constexpr std::int64_t overview_last = band_high;
+
+int lay_out_overview(picture_layout& pic, const setup_table& t, const svg_picture& p, int y_px)
+{
+    overview_layout& o = pic.overview;
+    char what[160];
+    const int n = std::snprintf(what, sizeof what,
+                                "The band from %d to %d MHz: each setup of the plan as a bar, "
+                                "each line it holds as a tick above them",
+                                band_low_mhz, band_high_mhz);
+    o.heading = own_paragraph(pic.pool, what, static_cast<std::size_t>(n), 11, y_px + 14, 14,
+                              "overview_heading");
+    o.ticks_px = paragraph_end_px(o.heading) - 6;
+    o.bars_px = o.ticks_px + 14;
+    std::int64_t lane_end[max_setups];
+    int nlanes = 0;
+    for (int i = 0; i < p.nsetups; ++i) {
+        const int s = p.setups[i];
+        int lane = 0;
+        while (lane < nlanes && lane_end[lane] >= t.rf1[s])
+            ++lane;
+        nlanes = lane == nlanes ? nlanes + 1 : nlanes;
+        lane_end[lane] = t.rf2[s];
+        o.lane[i] = lane;
+    }
+    o.axis_px = o.bars_px + 11 * nlanes;
+    return o.axis_px + axis_px + 6;
+}
+
+// Lays the whole picture out from y = 0, each panel's marks from panel_n, into pic.
+void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_picture& p,
+                     const int* panel_n)
+{
+    pic.title = own_paragraph(pic.pool, p.title, std::strlen(p.title), 15, 22, 19, "title");
+    int y_px = paragraph_end_px(pic.title) - 19 + 6;
+    for (int i = 0; i < p.ncaptions; ++i) {
+        const char* c = p.caption(p.context, i);
+        pic.captions[i] =
+            own_paragraph(pic.pool, c == nullptr ? "" : c, c == nullptr ? 0 : std::strlen(c), 11,
+                          y_px + 12, 14, "caption");
+        y_px = paragraph_end_px(pic.captions[i]) - 12;
+    }
+    y_px += 4;
+    for (int k = 0; k < p.nsources; ++k) {
+        std::size_t len = 0;
+        const char* name = p.source(p.context, k, len);
+        pic.legend[k] = make_paragraph(pic.pool, keep_shown(pic.pool, name, len), 11,
+                                       std::int64_t{side_px + 16} * 100, text_room_hpx() - 1600,
+                                       y_px + 13, 15, "legend");
+        y_px += 15 * pic.legend[k].text.lines;
+    }
+    if (p.plan)
+        y_px = lay_out_overview(pic, t, p, y_px);
+    for (int i = 0, m = 0; i < p.nsetups; m += panel_n[i++]) {
+        panel_layout& panel = pic.panels[i];
+        panel.setup = p.setups[i];
+        panel.marks = p.marks + m;
+        panel.n = panel_n[i];
+        panel.by_frequency = pic.all.by_frequency + m;
+        panel.labels = pic.all.labels + m;
+        panel.mark_x_hpx = pic.all.mark_x_hpx + m;
+        panel.label_x_hpx = pic.all.label_x_hpx + m;
+        y_px = lay_out_panel(pic, t, panel, y_px + 6);
+    }
+    static const char held[] = "Every line is held.";
+    static const char none[] = "Held by no setup:";
+    pic.misses_heading = own_paragraph(pic.pool, p.nmisses == 0 ? held : none,
+                                       p.nmisses == 0 ? sizeof held - 1 : sizeof none - 1, 12,
+                                       y_px + 20, 16, "misses");
+    y_px = paragraph_end_px(pic.misses_heading);
+    for (int i = 0; i < p.nmisses; ++i) {
+        const svg_miss& m = p.misses[i];
+        char rest[48];
+        if (m.rest_khz >= 0)
+            std::snprintf(rest, sizeof rest, "rest %s MHz", mhz(m.rest_khz).text);
+        else
+            std::snprintf(rest, sizeof rest, "rest 1000000000 MHz or more");
+        const line_label l{{m.name, m.name_len, true},
+                           {{m.source, m.source_len, true}, {rest, std::strlen(rest), false}},
+                           true};
+        char* start = reserve_shown(pic.pool, 4 * (m.name_len + m.source_len) + 64);
+        pic.misses[i] =
+            make_paragraph(pic.pool, end_text(pic.pool, put_label(start, l, label_style::terminal)),
+                           12, std::int64_t{side_px} * 100, text_room_hpx(), y_px, 16, "miss");
+        y_px = paragraph_end_px(pic.misses[i]);
+    }
+    pic.height_px = y_px + 4;
+}
+
+void put_overview(const picture_layout& pic, const setup_table& t, const svg_picture& p)
+{
+    const overview_layout& o = pic.overview;
+    put_paragraph(pic.pool, o.heading);
+    put("<g class=\"overview\">\n");
+    for (int i = 0; i < p.nmarks; ++i) {
+        const hundredths x = fixed2(axis_x_hpx(p.marks[i].sky_khz, overview_first, overview_last));
+        put("<line class=\"tick\" data-line=\"%d\" x1=\"%s\" y1=\"%d\" x2=\"%s\" y2=\"%d\" "
+            "stroke=\"%s\"/>\n",
+            p.marks[i].line, x.text, o.ticks_px, x.text, o.ticks_px + 10,
+            colour(p.marks[i].source));
+    }
+    for (int i = 0; i < p.nsetups; ++i) {
+        const int s = p.setups[i];
+        const std::int64_t x1 = axis_x_hpx(t.rf1[s], overview_first, overview_last);
+        const std::int64_t x2 = axis_x_hpx(t.rf2[s], overview_first, overview_last);
+        put("<rect class=\"setup\" data-setup=\"%s\" x=\"%s\" y=\"%d\" width=\"%s\" height=\"8\" "
+            "fill=\"#2e6da4\"><title>%s: %s to %s MHz</title></rect>\n",
+            t.name[s], fixed2(x1).text, o.bars_px + 11 * o.lane[i], fixed2(x2 - x1).text, t.name[s],
+            mhz(t.rf1[s]).text, mhz(t.rf2[s]).text);
+    }
+    // A tick every 1000 MHz where 40 px or more apart, else every 2000 or 4000 MHz.
+    const std::int64_t band_mhz = (overview_last - overview_first) / 1000;
+    const std::int64_t px_a_ghz = (axis_right_hpx() - axis_left_hpx()) * 1000 / band_mhz / 100;
+    const std::int64_t step = px_a_ghz >= 40 ? 1000000 : px_a_ghz >= 20 ? 2000000 : 4000000;
+    put_axis(o.axis_px, overview_first, overview_last, step, "sky MHz", "overview_axis");
+    put("</g>\n");
+}
+
+// A typed name or another text as XML text, shown in pieces cut between characters.
+void put_name(const char* name, std::size_t n)
+{
+    char shown[4 * name_max];
+    while (n > 0) {
+        const std::size_t piece = utf8_cut(name, n, name_max);
+        put_xml(shown, static_cast<std::size_t>(put_shown_text(shown, name, piece) - shown));
+        name += piece;
+        n -= piece;
+    }
+}
+
+void put_row(const picture_layout& pic, const setup_table& t, const panel_layout& p,
+             const row_layout& r)
+{
+    const int s = p.setup;
+    const int n = r.end - r.first;
     put("<g class=\"labels\" fill=\"#222222\">\n");
-    for (int k = 0; k < n; ++k) {
-        const svg_mark& m = panel_marks[by_frequency[first + k]];
-        const label_text l = label_of(m);
-        const int lines = label_lines(l, line_ends);
-        const hundredths bx = fixed2(row_at[k] + label_baseline);
+    for (int k = r.first; k < r.end; ++k) {
+        const svg_mark& m = p.marks[p.by_frequency[k]];
+        const label_layout& l = p.labels[k];
+        const char* shown = pic.pool.shown + l.text.shown_at;
+        const hundredths bx = fixed2(p.label_x_hpx[k] + label_baseline_hpx);
         put("<text class=\"label\" data-line=\"%d\" x=\"%s\" y=\"%d\" font-size=\"%d\" "
             "transform=\"rotate(-90 %s %d)\">",
-            m.line, bx.text, base, label_size, bx.text, base);
-        for (int j = 0, start = 0; j < lines; start = static_cast<int>(line_ends[j++])) {
-            if (lines > 1)
-                put("<tspan x=\"%s\" dy=\"%s\">", bx.text, j == 0 ? "0" : fixed2(label_pitch).text);
-            put_xml(l.text + start, line_ends[j] - static_cast<std::size_t>(start));
-            if (lines > 1)
+            m.line, bx.text, r.base_px, label_size_px, bx.text, r.base_px);
+        for (int j = 0; j < l.text.lines; ++j) {
+            const line_span& line = pic.pool.lines[l.text.lines_at + static_cast<std::size_t>(j)];
+            if (l.text.lines > 1)
+                put("<tspan x=\"%s\" dy=\"%s\">", bx.text,
+                    j == 0 ? "0" : fixed2(label_pitch_hpx).text);
+            put_xml(shown + line.start, line.end - line.start);
+            if (l.text.lines > 1)
                 put("</tspan>");
         }
         put("</text>\n");
     }
     put("</g>\n");
+    const int top = r.top_px;
+    const int band_h = pic.band_px;
     put("<rect class=\"band\" data-rf1=\"%s\" data-rf2=\"%s\" x=\"%s\" y=\"%d\" width=\"%s\" "
         "height=\"%d\" fill=\"#d6e4f0\"><title>%s: %s to %s MHz</title></rect>\n",
-        mhz(t.rf1[s]).text, mhz(t.rf2[s]).text, fixed2(axis_left()).text, top,
-        fixed2(axis_right() - axis_left()).text, band_h, t.name[s], mhz(t.rf1[s]).text,
+        mhz(t.rf1[s]).text, mhz(t.rf2[s]).text, fixed2(axis_left_hpx()).text, top,
+        fixed2(axis_right_hpx() - axis_left_hpx()).text, band_h, t.name[s], mhz(t.rf1[s]).text,
         mhz(t.rf2[s]).text);
-    for (int k = 0; k < n; ++k) {
-        const svg_mark& m = panel_marks[by_frequency[first + k]];
-        const hundredths x = fixed2(row_x[k]);
-        const hundredths at = fixed2(row_at[k]);
+    for (int k = r.first; k < r.first + n; ++k) {
+        const svg_mark& m = p.marks[p.by_frequency[k]];
+        const hundredths x = fixed2(p.mark_x_hpx[k]);
+        const hundredths at = fixed2(p.label_x_hpx[k]);
         put("<polyline class=\"leader\" data-line=\"%d\" points=\"%s,%d %s,%d %s,%d %s,%d\" "
             "fill=\"none\" stroke=\"%s\" stroke-width=\"0.8\"/>\n",
-            m.line, at.text, base + 3, at.text, base + 6, x.text, base + 6 + fan, x.text, top,
-            colour(m.source));
+            m.line, at.text, r.base_px + 3, at.text, r.base_px + 6, x.text,
+            r.base_px + 6 + r.fan_px, x.text, top, colour(m.source));
         put("<line class=\"mark\" data-line=\"%d\" data-frequency=\"%s\" data-margin=\"%s\" "
             "x1=\"%s\" y1=\"%d\" x2=\"%s\" y2=\"%d\" stroke=\"%s\" stroke-width=\"1.5\"><title>",
             m.line, mhz(m.sky_khz).text, mhz(m.margin_khz).text, x.text, top, x.text, top + band_h,
             colour(m.source));
-        put_name(m.name, m.name_len);
-        if (m.source_name != nullptr) {
-            put(" (");
-            put_name(m.source_name, m.source_len);
-            put(")");
-        }
+        // The mark's title: its label without the margin.
+        const line_label title{{m.name, m.name_len, true},
+                               {{m.source_name, m.source_len, true}, {nullptr, 0, false}},
+                               true};
+        char shown[8 * name_max + 16];
+        put_xml(shown,
+                static_cast<std::size_t>(put_label(shown, title, label_style::terminal) - shown));
         put(": %s MHz, margin %s MHz</title></line>\n", mhz(m.sky_khz).text,
             mhz(m.margin_khz).text);
         if (m.high_khz > m.low_khz) {
-            const std::int64_t x1 = axis_x(m.low_khz, t.rf1[s], t.rf2[s]);
-            const std::int64_t x2 = axis_x(m.high_khz, t.rf1[s], t.rf2[s]);
+            const std::int64_t x1 = axis_x_hpx(m.low_khz, t.rf1[s], t.rf2[s]);
+            const std::int64_t x2 = axis_x_hpx(m.high_khz, t.rf1[s], t.rf2[s]);
             put("<rect class=\"window\" data-line=\"%d\"", m.line);
             if (m.source_name != nullptr) {
                 put(" data-source=\"");
@@ -476,201 +808,90 @@ int put_row(const setup_table& t, int s, int first, int end, int y)
                 fixed2(x2 - x1).text, colour(m.source));
         }
     }
-    return put_axis(top + band_h, t.rf1[s], t.rf2[s], 100000, "sky MHz", "sky");
+    put_axis(top + band_h, t.rf1[s], t.rf2[s], 100000, "sky MHz", "sky");
 }
 
-// The end of the row of labels from mark first (in order of frequency): lines for no more
-// than even labels' lines once the row has even, and for no more than a row can hold.
-int row_end(int first, int n, int per_row, int even)
+void put_panel(const picture_layout& pic, const setup_table& t, const panel_layout& p)
 {
-    int end = first;
-    int used = 0;
-    while (end < n && (end == first || (used + label_columns[end] <= per_row && used < even)))
-        used += label_columns[end++];
-    return end;
-}
-
-// One setup's panel from y: its heading, its rows and its IF axes. Returns the y after it.
-int put_panel(const setup_table& t, int s, const svg_mark* marks, int n, int y)
-{
-    panel_marks = marks;
-    for (int i = 0; i < n; ++i)
-        by_frequency[i] = i;
-    // Of two lines at one frequency, the one that came first in the run first.
-    std::sort(by_frequency, by_frequency + n, [marks](int a, int b) {
-        return marks[a].sky_khz != marks[b].sky_khz ? marks[a].sky_khz < marks[b].sky_khz : a < b;
-    });
-    std::int64_t smallest = -1;
-    for (int i = 0; i < n; ++i)
-        smallest = smallest < 0 || marks[i].margin_khz < smallest ? marks[i].margin_khz : smallest;
-    put("<g class=\"panel\" data-setup=\"%s\">\n", t.name[s]);
-    char heading[256];
-    const int len =
-        std::snprintf(heading, sizeof heading,
-                      "%s: rf1 %s to rf2 %s MHz, lo1 %s MHz, %d line%s, smallest margin %s MHz",
-                      t.name[s], mhz(t.rf1[s]).text, mhz(t.rf2[s]).text, mhz(t.lo1[s]).text, n,
-                      n == 1 ? "" : "s", mhz(smallest < 0 ? 0 : smallest).text);
-    y = put_paragraph(heading, static_cast<std::size_t>(len), 12, y + 14, 16, "heading") - 14;
-    // The rows: as many as the labels' lines need, each with about as many lines.
-    int total = 0;
-    for (int i = 0; i < n; ++i) {
-        label_columns[i] = label_lines(label_of(marks[by_frequency[i]]), line_ends);
-        total += label_columns[i];
+    put("<g class=\"panel\" data-setup=\"%s\">\n", t.name[p.setup]);
+    put_paragraph(pic.pool, p.heading);
+    for (int k = 0; k < p.nrows; ++k) {
+        const row_layout& r = pic.rows[p.first_row + static_cast<std::size_t>(k)];
+        if (p.nrows > 1)
+            put_paragraph(pic.pool, r.slice);
+        put_row(pic, t, p, r);
     }
-    const int per_row = columns_a_row();
-    const int least_rows = std::max(1, (total + per_row - 1) / per_row);
-    const int even = (total + least_rows - 1) / least_rows;
-    int rows = 0;
-    for (int first = 0; first < n; first = row_end(first, n, per_row, even))
-        ++rows;
-    for (int first = 0, end = 0; first < n; first = end) {
-        end = row_end(first, n, per_row, even);
-        if (rows > 1) {
-            char what[96];
-            const int w = std::snprintf(what, sizeof what, "lines %d to %d of %d, by frequency",
-                                        first + 1, end, n);
-            y = put_paragraph(what, static_cast<std::size_t>(w), 11, y + 16, 14, "slice") - 10;
-        }
-        y = put_row(t, s, first, end, y + 4);
-    }
-    y = put_axis(y + 4, final_if_low, final_if_high, 100000, "IF MHz", "if");
-    y = put_axis(y + 4, t.if1low[s], t.if1low[s] + first_if_width, 100000, "first IF MHz",
-                 "first_if");
+    put_axis(p.if_axis_px, final_if_low, final_if_high, 100000, "IF MHz", "if");
+    const int s = p.setup;
+    put_axis(p.first_if_axis_px, t.if1low[s], t.if1low[s] + first_if_width, 100000, "first IF MHz",
+             "first_if");
     put("</g>\n");
-    return y + 8;
 }
 
-// A plan's overview from y: the receiver band, each setup as a bar, in rows where bars
-// overlap, and each marked line as a tick above them. Returns the y after it.
-constexpr std::int64_t overview_first = band_low;
-constexpr std::int64_t overview_last = band_high;
-
-int put_overview(const setup_table& t, const svg_picture& p, int y)
+// Draws the laid out picture.
+void put_picture(const picture_layout& pic, const setup_table& t, const svg_picture& p)
 {
-    char what[160];
-    const int n = std::snprintf(what, sizeof what,
-                                "The band from %d to %d MHz: each setup of the plan as a bar, "
-                                "each line it holds as a tick above them",
-                                band_low_mhz, band_high_mhz);
-    y = put_paragraph(what, static_cast<std::size_t>(n), 11, y + 14, 14, "overview_heading") - 6;
-    put("<g class=\"overview\">\n");
-    for (int i = 0; i < p.nmarks; ++i) {
-        const hundredths x = fixed2(axis_x(p.marks[i].sky_khz, overview_first, overview_last));
-        put("<line class=\"tick\" data-line=\"%d\" x1=\"%s\" y1=\"%d\" x2=\"%s\" y2=\"%d\" "
-            "stroke=\"%s\"/>\n",
-            p.marks[i].line, x.text, y, x.text, y + 10, colour(p.marks[i].source));
-    }
-    y += 14;
-    std::int64_t lane_end[max_setups];
-    int nlanes = 0;
-    for (int i = 0; i < p.nsetups; ++i) {
-        const int s = p.setups[i];
-        int lane = 0;
-        while (lane < nlanes && lane_end[lane] >= t.rf1[s])
-            ++lane;
-        nlanes = lane == nlanes ? nlanes + 1 : nlanes;
-        lane_end[lane] = t.rf2[s];
-        const std::int64_t x1 = axis_x(t.rf1[s], overview_first, overview_last);
-        const std::int64_t x2 = axis_x(t.rf2[s], overview_first, overview_last);
-        put("<rect class=\"setup\" data-setup=\"%s\" x=\"%s\" y=\"%d\" width=\"%s\" height=\"8\" "
-            "fill=\"#2e6da4\"><title>%s: %s to %s MHz</title></rect>\n",
-            t.name[s], fixed2(x1).text, y + 11 * lane, fixed2(x2 - x1).text, t.name[s],
-            mhz(t.rf1[s]).text, mhz(t.rf2[s]).text);
-    }
-    y += 11 * nlanes;
-    // A tick every 1000 MHz where 40 px or more apart, else every 2000 or 4000 MHz.
-    const std::int64_t band_mhz = (overview_last - overview_first) / 1000;
-    const std::int64_t px_a_ghz = (axis_right() - axis_left()) * 1000 / band_mhz / 100;
-    const std::int64_t step = px_a_ghz >= 40 ? 1000000 : px_a_ghz >= 20 ? 2000000 : 4000000;
-    y = put_axis(y, overview_first, overview_last, step, "sky MHz", "overview_axis");
-    put("</g>\n");
-    return y + 6;
-}
-
-// The legend of a list of sources: each source's colour and name.
-int put_legend(const svg_picture& p, int y)
-{
+    put_paragraph(pic.pool, pic.title);
+    for (int i = 0; i < p.ncaptions; ++i)
+        put_paragraph(pic.pool, pic.captions[i]);
     for (int k = 0; k < p.nsources; ++k) {
-        std::size_t len = 0;
-        const char* name = p.source(p.context, k, len);
-        static char shown[4 * name_max];
-        const std::size_t n = show(shown, name, len);
+        const paragraph& name = pic.legend[k];
         put("<rect class=\"swatch\" data-source=\"");
-        put_xml(shown, n);
-        put("\" x=\"%d\" y=\"%d\" width=\"10\" height=\"10\" fill=\"%s\"/>\n", side, y + 4,
-            colour(k));
-        y += 15 * put_wrapped(shown, n, 11, std::int64_t{side + 16} * 100, y + 13, 15,
-                              text_room() - 1600, "legend");
+        put_xml(pic.pool.shown + name.text.shown_at, name.text.len);
+        put("\" x=\"%d\" y=\"%d\" width=\"10\" height=\"10\" fill=\"%s\"/>\n", side_px,
+            name.y_px - 9, colour(k));
+        put_paragraph(pic.pool, name);
     }
-    return y;
+    if (p.plan)
+        put_overview(pic, t, p);
+    for (int i = 0; i < p.nsetups; ++i)
+        put_panel(pic, t, pic.panels[i]);
+    put_paragraph(pic.pool, pic.misses_heading);
+    for (int i = 0; i < p.nmisses; ++i)
+        put_paragraph(pic.pool, pic.misses[i]);
 }
 
-// The whole picture from y = 0; returns its height.
-int put_picture(const setup_table& t, const svg_picture& p, const int* panel_n)
+template <class T>
+T* allocate(int n)
 {
-    int y = put_paragraph(p.title, std::strlen(p.title), 15, 22, 19, "title") - 19;
-    y += 6;
-    for (int i = 0; i < p.ncaptions; ++i) {
-        const char* c = p.caption(p.context, i);
-        y = put_paragraph(c == nullptr ? "" : c, c == nullptr ? 0 : std::strlen(c), 11, y + 12, 14,
-                          "caption") -
-            12;
-    }
-    y = put_legend(p, y + 4);
-    if (p.plan)
-        y = put_overview(t, p, y);
-    for (int i = 0, m = 0; i < p.nsetups; m += panel_n[i++])
-        y = put_panel(t, p.setups[i], p.marks + m, panel_n[i], y + 6);
-    static const char held[] = "Every line is held.";
-    static const char none[] = "Held by no setup:";
-    y = put_paragraph(p.nmisses == 0 ? held : none,
-                      p.nmisses == 0 ? sizeof held - 1 : sizeof none - 1, 12, y + 20, 16, "misses");
-    for (int i = 0; i < p.nmisses; ++i) {
-        const svg_miss& m = p.misses[i];
-        static char shown[4 * (2 * name_max + 2) + 64];
-        std::size_t n = show(shown, m.name, m.name_len);
-        if (m.source != nullptr) {
-            shown[n] = ' ';
-            shown[n + 1] = '(';
-            n += 2 + show(shown + n + 2, m.source, m.source_len);
-        }
-        const char* open = m.source == nullptr ? " (" : ", ";
-        if (m.rest_khz >= 0)
-            n += static_cast<std::size_t>(
-                std::snprintf(shown + n, 48, "%srest %s MHz)", open, mhz(m.rest_khz).text));
-        else
-            n += static_cast<std::size_t>(
-                std::snprintf(shown + n, 48, "%srest 1000000000 MHz or more)", open));
-        y += 16 * put_wrapped(shown, n, 12, std::int64_t{side} * 100, y, 16, text_room(), "miss");
-    }
-    return y;
+    auto* p = static_cast<T*>(std::malloc(static_cast<std::size_t>(n > 0 ? n : 1) * sizeof(T)));
+    if (p == nullptr)
+        out_of_memory();
+    return p;
 }
 
 }  // namespace
 
 void write_svg(const setup_table& t, const svg_picture& p)
 {
-    width = p.width;
-    lanes = p.nsources > 1 ? p.nsources : 1;
+    width_px = p.width;
+    picture_layout pic{};
+    pic.band_px = 8 + 10 * (p.nsources > 1 ? p.nsources : 1);
     int panel_n[max_setups] = {};
-    int most = 1;
     for (int i = 0, m = 0; i < p.nsetups; m += panel_n[i++]) {
         int n = 0;
         while (m + n < p.nmarks && p.marks[m + n].setup == p.setups[i])
             ++n;
         panel_n[i] = n;
-        most = n > most ? n : most;
     }
-    by_frequency = static_cast<int*>(std::malloc(static_cast<std::size_t>(most) * sizeof(int)));
-    label_columns = static_cast<int*>(std::malloc(static_cast<std::size_t>(most) * sizeof(int)));
-    if (by_frequency == nullptr || label_columns == nullptr)
-        fail(program, "out of memory for the picture", status_trouble);
-    measuring = true;
-    const int height = put_picture(t, p, panel_n) + 4;
-    measuring = false;
+    constexpr int pool_start = 4096;
+    pic.pool = {allocate<char>(pool_start),      0, pool_start,
+                allocate<line_span>(pool_start), 0, pool_start};
+    pic.captions = allocate<paragraph>(p.ncaptions);
+    pic.legend = allocate<paragraph>(p.nsources);
+    pic.misses = allocate<paragraph>(p.nmisses);
+    pic.all.by_frequency = allocate<int>(p.nmarks);
+    pic.all.labels = allocate<label_layout>(p.nmarks);
+    pic.all.mark_x_hpx = allocate<std::int64_t>(p.nmarks);
+    pic.all.label_x_hpx = allocate<std::int64_t>(p.nmarks);
+    constexpr int rows_start = 64;
+    pic.rows = allocate<row_layout>(rows_start);
+    pic.rows_room = rows_start;
+    lay_out_picture(pic, t, p, panel_n);
+    const int height = pic.height_px;
     put("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d "
         "%d\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n",
-        width, height, width, height);
+        width_px, height, width_px, height);
     put("<title>");
     put_name(p.title, std::strlen(p.title));
     put("</title>\n<desc>");
@@ -682,10 +903,18 @@ void write_svg(const setup_table& t, const svg_picture& p)
         p.nsetups == 1 ? "" : "s", p.nmisses, p.nmisses == 1 ? "" : "s",
         p.nmisses == 1 ? "is" : "are");
     put("</desc>\n");
-    put("<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\n", width, height);
-    put_picture(t, p, panel_n);
-    std::free(by_frequency);
-    std::free(label_columns);
+    put("<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\n", width_px, height);
+    put_picture(pic, t, p);
     put("</svg>\n");
     flush_svg();
+    std::free(pic.pool.shown);
+    std::free(pic.pool.lines);
+    std::free(pic.captions);
+    std::free(pic.legend);
+    std::free(pic.misses);
+    std::free(pic.all.by_frequency);
+    std::free(pic.all.labels);
+    std::free(pic.all.mark_x_hpx);
+    std::free(pic.all.label_x_hpx);
+    std::free(pic.rows);
 }

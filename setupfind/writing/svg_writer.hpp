@@ -11,7 +11,7 @@
 // A line marked in one setup: the pair's number in the run (from 1), the sky frequency its
 // row shows, its sky range over the observing window (low == high for one instant), its
 // margin, its name, and the listed source it is shifted for (its index, and its name or
-// nullptr without a list).
+// nullptr without a list); each name of at most name_max bytes.
 struct svg_mark {
     int setup;
     int line;

@@ -145,29 +145,6 @@ void make_frequency_cell(std::int64_t khz)
     frequency_shown = khz;
 }
 
-// A line's name in TSV: a tab, CR, LF and backslash as \t, \r, \n and \\, so that every row
-// has the header's fields, and the other C0 controls and DEL as a backslash and three octal
-// digits, as text mode shows them. Other bytes stay as they are, for a script to take back.
-char* put_tsv_name(char* p, const char* name, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = name[i];
-        const char* escape = c == '\t'   ? "\\t"
-                             : c == '\r' ? "\\r"
-                             : c == '\n' ? "\\n"
-                             : c == '\\' ? "\\\\"
-                                         : nullptr;
-        const auto u = static_cast<unsigned char>(c);
-        if (escape != nullptr)
-            p = put_text(p, escape, 2);
-        else if (u < 0x20 || u == 0x7f)
-            p = put_escaped(p, c, '\\');
-        else
-            *p++ = c;
-    }
-    return p;
-}
-
 }  // namespace
 
 void write_comment(const char* text)
@@ -215,7 +192,7 @@ void write_row(int s, std::int64_t sky_khz, std::int64_t d, const char* name, st
     p = put_text(p, rest_cell, rest_len);
     if (tsv) {
         *p++ = '\t';
-        p = put_tsv_name(p, name, n);
+        p = put_tsv_text(p, name, n);
     } else if (n > 0) {
         p = put_blanks(p, 2);
         p = put_shown_text(p, name, n);
@@ -227,7 +204,7 @@ void write_row(int s, std::int64_t sky_khz, std::int64_t d, const char* name, st
     }
     if (source_column && tsv) {
         *p++ = '\t';
-        p = put_tsv_name(p, source_name, source_len);
+        p = put_tsv_text(p, source_name, source_len);
     } else if (source_column) {
         p = put_blanks(p, 2);
         p = put_shown_text(p, source_name, source_len);
