@@ -2,7 +2,6 @@
 #include "fixed_field.hpp"
 
 #include <cstdint>
-#include <cstring>
 
 #include "multiply_64x64.hpp"
 
@@ -250,7 +249,8 @@ text_digits wide_digits(wide x, char* end)
 
 char* stars(char* out, int w)
 {
-    std::memset(out, '*', static_cast<std::size_t>(w));
+    for (int i = 0; i < w; ++i)
+        out[i] = '*';
     return out + w;
 }
 
