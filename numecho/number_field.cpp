@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <type_traits>
 
@@ -137,6 +136,25 @@ field_result parse(const char* text, std::size_t len, decimal& dec)
     return {};
 }
 
+// Writes 'e', the exponent's digits and a terminating zero, as strtod reads them.
+void put_exponent(char* p, int exponent)
+{
+    *p++ = 'e';
+    if (exponent < 0)
+        *p++ = '-';
+    unsigned magnitude =
+        exponent < 0 ? 0U - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (n > 0)
+        *p++ = digits[--n];
+    *p = '\0';
+}
+
 template <class T>
 field_result convert(const decimal& dec, T& value)
 {
@@ -159,8 +177,7 @@ field_result convert(const decimal& dec, T& value)
     char text[number_field_width + 8];
     for (int i = 0; i < dec.count; ++i)
         text[i] = dec.digits[i];
-    std::snprintf(text + dec.count, sizeof text - static_cast<std::size_t>(dec.count), "e%d",
-                  static_cast<int>(dec.exponent));
+    put_exponent(text + dec.count, static_cast<int>(dec.exponent));
 
     // Both round once to the nearest value, ties to even; a value below the
     // type's range comes back as its nearest value (zero included), one above
