@@ -46,17 +46,14 @@ TEST(fail_errno, cuts_what_and_reason_to_8191_bytes)
     EXPECT_EXIT(fail_errno("prog", longer.c_str(), ENOENT), testing::ExitedWithCode(1),
                 testing::Eq("prog: " + longer.substr(0, 8191) + "\n"));
     const std::string shorter(8187, 'n');
-    EXPECT_EXIT(fail_errno("prog", shorter.c_str(), ENOENT), testing::ExitedWithCode(1),
-                testing::Eq("prog: " + shorter + ": " + std::string(std::strerror(ENOENT), 2) +
-                            "\n"));
+    EXPECT_EXIT(
+        fail_errno("prog", shorter.c_str(), ENOENT), testing::ExitedWithCode(1),
+        testing::Eq("prog: " + shorter + ": " + std::string(std::strerror(ENOENT), 2) + "\n"));
 }
 
 #else
 
-TEST(fail, writes_one_line_and_exits_with_the_status)
-{
-    GTEST_SKIP() << "no death tests here";
-}
+TEST(fail, writes_one_line_and_exits_with_the_status) { GTEST_SKIP() << "no death tests here"; }
 
 #endif
 
