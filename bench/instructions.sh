@@ -6,7 +6,9 @@
 # looking up one frequency against setupgen's whole run: it builds the same catalogue; and
 # the same with the observer's motion worked out for a source, a time and a site. For
 # setupgen, numecho and their C floors it also says where the instructions went, by object
-# and by phase (bench/breakdown.awk).
+# and by phase (bench/breakdown.awk). Every count runs in the caller's environment, which
+# the dynamic loader scans at start-up: the same for a program and its floors, but a smaller
+# environment leaves each ratio a little higher.
 # Usage: bench/instructions.sh [build-dir]   (needs g++, gcc, cmake and valgrind)
 set -euo pipefail
 
