@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -159,16 +158,16 @@ TEST(whole_field, writes_what_fixed_field_writes)
     // 2^25, where one more digit no longer fits.
     int failures = 0;
     for (const float k : {0.0F, 1.0F, 2.0F, 9.0F, 99.0F, 79711.0F, 99999.0F, 8388606.0F}) {
-        const std::uint32_t tie = std::bit_cast<std::uint32_t>(k + 0.5F);
+        const std::uint32_t tie = __builtin_bit_cast(std::uint32_t, k + 0.5F);
         for (std::uint32_t bits = tie - 4; bits <= tie + 4 && failures < 5; ++bits) {
-            const auto v = std::bit_cast<float>(bits);
+            const auto v = __builtin_bit_cast(float, bits);
             if (!same(v, 6) || !same(v, 7))
                 ADD_FAILURE() << std::hexfloat << v << " (" << ++failures << ")";
         }
     }
-    const auto last = std::bit_cast<std::uint32_t>(33554432.0F);
+    const auto last = __builtin_bit_cast(std::uint32_t, 33554432.0F);
     for (std::uint32_t bits = 0; bits < last && failures < 5; bits += 40009) {
-        const auto v = std::bit_cast<float>(bits);
+        const auto v = __builtin_bit_cast(float, bits);
         if (!same(v, 4) || !same(v, 6))
             ADD_FAILURE() << std::hexfloat << v << " (" << ++failures << ")";
     }
