@@ -4,7 +4,11 @@
 # and a C program that holds the same dialogue with stdio (each prompt written and flushed,
 # then a line read with fgets), parsing nothing. All built -O2 (g++ and gcc). Last, setupfind
 # looking up one frequency against setupgen's whole run: it builds the same catalogue; and
-# the same with the observer's motion worked out for a source, a time and a site.
+# the same with the observer's motion worked out for a source, a time and a site. For
+# setupgen, numecho and their C floors it also says where the instructions went, by object
+# and by phase (bench/breakdown.awk). Every count runs in the caller's environment, which
+# the dynamic loader scans at start-up: the same for a program and its floors, but a smaller
+# environment leaves each ratio a little higher.
 # Usage: bench/instructions.sh [build-dir]   (needs g++, gcc, cmake and valgrind)
 set -euo pipefail
 
@@ -52,14 +56,22 @@ make_c_floor() {
 }
 
 # Prints the instructions a command executes; standard input from $2, arguments after it.
+# callgrind's profile of the run is left in $work/profile.
 count() {
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" "${@:3}" <"$2" >/dev/null \
-        2>"$work/log"
+    valgrind --tool=callgrind --callgrind-out-file="$work/profile" "$1" "${@:3}" <"$2" \
+        >/dev/null 2>"$work/log"
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log"
 }
 
+# Prints where the instructions of the profile $2 went, with the functions of main named
+# in $3 (see breakdown.awk), under the heading $1.
+breakdown() {
+    echo "  $1"
+    awk -v parts="$3" -f "$top/bench/breakdown.awk" "$2"
+}
+
 report() {
-    local name=$1 program=$2 input=$3
+    local name=$1 program=$2 input=$3 parts=$4
     "$program" <"$input" >"$work/$name.out"
     make_cxx_floor "$work/$name.out" "$work/$name-cxx"
     make_c_floor "$work/$name.out" "$work/$name-c"
@@ -67,6 +79,7 @@ report() {
         { echo "the C floor for $name writes other bytes" >&2; exit 1; }
     local ours cxx c
     ours=$(count "$program" "$input")
+    mv "$work/profile" "$work/$name.profile"
     cxx=$(count "$work/$name-cxx" /dev/null)
     c=$(count "$work/$name-c" "$input")
     local writes="?"
@@ -77,12 +90,16 @@ report() {
     awk -v n="$name" -v a="$ours" -v b="$cxx" -v c="$c" -v w="$writes" 'BEGIN {
         printf "%-9s %9d instructions; C++ floor %9d, ratio %.3f; C floor %9d, ratio %.3f; %s writes to stdout\n",
                n, a, b, a / b, c, a / c, w }'
+    breakdown "$name:" "$work/$name.profile" "$parts"
+    breakdown "its C floor:" "$work/profile" ""
 }
 
 : >"$work/empty"
-report setupgen "$build/setupgen/setupgen" "$work/empty"
+report setupgen "$build/setupgen/setupgen" "$work/empty" \
+       build_catalogue=catalogue,sortix="of it sortix",put_syn_fields="syn fields",put_catalogue_entry_lines=entries,write=write
 printf '1234567.8901234\n1234567.8901234\n' >"$work/numbers"
-report numecho "$build/numecho/numecho" "$work/numbers"
+report numecho "$build/numecho/numecho" "$work/numbers" \
+       line_reader::read_line=reading,read_number_field="number fields",fixed_field=echoes,write=write
 
 setupfind=$(count "$build/setupfind/setupfind" "$work/empty" 86243)
 setupgen=$(count "$build/setupgen/setupgen" "$work/empty")

@@ -12,8 +12,10 @@ target_link_libraries(orva_code INTERFACE orva_warnings orva_strict_fp orva_no_e
 # The programs call only the C library (and setupfind libm and ERFA): linked --as-needed they
 # need no C++ runtime and start as fast as a C program, and libgcc's helpers, such as __clzdi2
 # where the processor has no such instruction (riscv64), come from its static archive rather
-# than from libgcc_s. wasm-ld links only what is used anyway, so a WebAssembly program takes
-# neither. LINK_OPTIONS are the program's own link flags, after those.
+# than from libgcc_s. Linked with --gc-sections, a program keeps only the functions it calls of
+# a library compiled with a section for each (orva_common), and so binds at start-up only the
+# C library functions those call. wasm-ld links only what is used anyway, so a WebAssembly
+# program takes none of these. LINK_OPTIONS are the program's own link flags, after those.
 function(orva_program target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBRARIES;LINK_OPTIONS")
   if(arg_UNPARSED_ARGUMENTS)
@@ -22,7 +24,7 @@ function(orva_program target)
   add_executable(${target} ${arg_SOURCES})
   target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} orva_code)
   if(NOT EMSCRIPTEN)
-    target_link_options(${target} PRIVATE LINKER:--as-needed -static-libgcc)
+    target_link_options(${target} PRIVATE LINKER:--as-needed LINKER:--gc-sections -static-libgcc)
   endif()
   if(arg_LINK_OPTIONS)
     target_link_options(${target} PRIVATE ${arg_LINK_OPTIONS})

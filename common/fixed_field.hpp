@@ -17,3 +17,7 @@ inline constexpr int fixed_field_max_width = 64;
 //
 // Requires 1 <= w <= fixed_field_max_width and d >= 0. Never allocates or throws.
 char* fixed_field(char* out, double v, int w, int d);
+
+// The same as fixed_field(out, v, w, 0), by a shorter route for a float from 0 up to 2^23,
+// which needs no wide arithmetic: the catalogue writes most of its numbers so.
+char* whole_field(char* out, float v, int w);

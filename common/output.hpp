@@ -14,6 +14,10 @@
 // and the status given if they cannot be written.
 void write_stdout(const char* program, const char* text, std::size_t n, int status = 1);
 
+// The same straight to the file descriptor with write(2), for a program that does not use
+// standard output's stream: nothing is buffered, a partial write goes on with the rest.
+void write_stdout_direct(const char* program, const char* text, std::size_t n, int status = 1);
+
 // Appends byte c as it may stand between quote marks `quote` in a diagnostic on a terminal:
 // the mark and a backslash after a backslash, control and non-ASCII bytes as three octal
 // digits, which cannot run into a digit that follows.

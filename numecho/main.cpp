@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 
 #include "fixed_field.hpp"
@@ -73,12 +74,31 @@ void check_field(const number& which, const char field[], std::size_t len, field
     fail_number(which, message);
 }
 
+// The dialogue's output. It goes out by write(2), not through a stream: a prompt together
+// with any echo line before it, so that the user sees both before the program reads on.
+struct dialogue_text {
+    char text[2 * echo_width + 1 + sizeof prompt];
+    std::size_t used = 0;
+
+    void put(const char* s, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i)
+            text[used + i] = s[i];
+        used += n;
+    }
+    void write_out()
+    {
+        write_stdout_direct(program, text, used);
+        used = 0;
+    }
+};
+
 // Prompts, then reads one line and converts its number field.
 template <class T>
-T ask(line_reader& in, const number& which)
+T ask(dialogue_text& out, line_reader& in, const number& which)
 {
-    write_stdout(program, prompt, sizeof prompt - 1);
-    flush_stdout(program);
+    out.put(prompt, sizeof prompt - 1);
+    out.write_out();
     input_line line{};
     switch (in.read_line(line)) {
     case line_status::line:
@@ -93,14 +113,15 @@ T ask(line_reader& in, const number& which)
     return value;
 }
 
-void echo(double first, const double* second)
+// Adds the echo line of first, and of second beside it if there is one.
+void echo(dialogue_text& out, double first, const double* second)
 {
     char line[2 * echo_width + 1];
     char* p = fixed_field(line, first, echo_width, echo_decimals);
     if (second != nullptr)
         p = fixed_field(p, *second, echo_width, echo_decimals);
     *p++ = '\n';
-    write_stdout(program, line, static_cast<std::size_t>(p - line));
+    out.put(line, static_cast<std::size_t>(p - line));
 }
 
 }  // namespace
@@ -108,11 +129,12 @@ void echo(double first, const double* second)
 int main()
 {
     line_reader in(STDIN_FILENO, input, sizeof input, number_field_width);
-    double d = ask<double>(in, {"first", "double"});
-    echo(d, nullptr);
-    const float r = ask<float>(in, {"second", "single"});
+    dialogue_text out;
+    double d = ask<double>(out, in, {"first", "double"});
+    echo(out, d, nullptr);
+    const float r = ask<float>(out, in, {"second", "single"});
     d = r;  // exact: every float is a double
-    echo(r, &d);
-    flush_stdout(program);
+    echo(out, r, &d);
+    out.write_out();
     return 0;
 }

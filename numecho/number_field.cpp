@@ -1,10 +1,10 @@
-// The input number field: parsed to digits and a decimal exponent, then rounded once by the C
+// The input number field: parsed to digits and a decimal exponent, then rounded once: by one
+// exact-enough scaling where the digits and the power of ten are small, otherwise by the C
 // library's strtod or strtof, which are correctly rounded.
 #include "number_field.hpp"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <type_traits>
 
@@ -137,6 +137,47 @@ field_result parse(const char* text, std::size_t len, decimal& dec)
     return {};
 }
 
+// Writes 'e', the exponent's digits and a terminating zero, as strtod reads them.
+void put_exponent(char* p, int exponent)
+{
+    *p++ = 'e';
+    if (exponent < 0)
+        *p++ = '-';
+    unsigned magnitude =
+        exponent < 0 ? 0U - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
+    char digits[10];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (n > 0)
+        *p++ = digits[--n];
+    *p = '\0';
+}
+
+// The nearest value to dec's magnitude by one division or multiplication, where that is exact
+// enough: digits that make an integer the type holds exactly (at most 7 for a float, 15 for a
+// double) and a power of ten it also holds exactly (up to 10^10 and 10^22), so that the one
+// operation rounds once, to the nearest value, as strtod would. False for any other field.
+template <class T>
+bool exact_scaling(const decimal& dec, T& magnitude)
+{
+    constexpr int max_digits = std::is_same_v<T, float> ? 7 : 15;
+    constexpr std::int64_t max_power = std::is_same_v<T, float> ? 10 : 22;
+    if (dec.count > max_digits || dec.exponent > max_power || dec.exponent < -max_power)
+        return false;
+    std::int64_t digits = 0;
+    for (int i = 0; i < dec.count; ++i)
+        digits = digits * 10 + (dec.digits[i] - '0');
+    T power = 1;
+    for (std::int64_t k = dec.exponent < 0 ? -dec.exponent : dec.exponent; k > 0; --k)
+        power *= 10;
+    const auto whole = static_cast<T>(digits);
+    magnitude = dec.exponent < 0 ? whole / power : whole * power;
+    return true;
+}
+
 template <class T>
 field_result convert(const decimal& dec, T& value)
 {
@@ -155,21 +196,21 @@ field_result convert(const decimal& dec, T& value)
         value = zero;
         return {};
     }
-    // Digits, 'e' and the exponent: no point, so the locale cannot change how it reads.
-    char text[number_field_width + 8];
-    for (int i = 0; i < dec.count; ++i)
-        text[i] = dec.digits[i];
-    std::snprintf(text + dec.count, sizeof text - static_cast<std::size_t>(dec.count), "e%d",
-                  static_cast<int>(dec.exponent));
-
-    // Both round once to the nearest value, ties to even; a value below the
-    // type's range comes back as its nearest value (zero included), one above
-    // it as infinity.
     T magnitude_value{};
-    if constexpr (std::is_same_v<T, float>)
-        magnitude_value = std::strtof(text, nullptr);
-    else
-        magnitude_value = std::strtod(text, nullptr);
+    if (!exact_scaling(dec, magnitude_value)) {
+        // Digits, 'e' and the exponent: no point, so the locale cannot change how it reads.
+        char text[number_field_width + 8];
+        for (int i = 0; i < dec.count; ++i)
+            text[i] = dec.digits[i];
+        put_exponent(text + dec.count, static_cast<int>(dec.exponent));
+        // Both round once to the nearest value, ties to even; a value below the
+        // type's range comes back as its nearest value (zero included), one above
+        // it as infinity.
+        if constexpr (std::is_same_v<T, float>)
+            magnitude_value = std::strtof(text, nullptr);
+        else
+            magnitude_value = std::strtod(text, nullptr);
+    }
     if (std::isinf(magnitude_value))
         return {field_result::out_of_range, 0};
     value = dec.negative ? -magnitude_value : magnitude_value;

@@ -62,29 +62,14 @@ void generate(catalogue& s)
     }
 }
 
-// Drops candidates outside the band, and those for which another candidate
-// with the same rflow has a first IF nearer the preferred one.
-void mark_rejects(catalogue& s)
+// Drops candidates whose sky range leaves the band; a value equal to a limit stays.
+void mark_out_of_band(catalogue& s)
 {
     for (std::int32_t i = 0; i < ncand; ++i) {
         if (s.rflow[i] < bandlow)
             s.reject[i] = 1;
         if (s.rfhigh[i] > bandhigh)
             s.reject[i] = 1;
-    }
-    // Each pair once: of two with the same rflow, the one farther from the preferred first IF
-    // gets 2 more; equal distances mark neither.
-    for (std::int32_t i = 0; i < ncand; ++i) {
-        for (std::int32_t m = i + 1; m < ncand; ++m) {
-            if (s.rflow[m] != s.rflow[i])
-                continue;
-            const float off_i = std::fabs(s.if1low[i] - bestif);
-            const float off_m = std::fabs(s.if1low[m] - bestif);
-            if (off_i > off_m)
-                s.reject[i] += 2;
-            if (off_m > off_i)
-                s.reject[m] += 2;
-        }
     }
 }
 
@@ -97,11 +82,37 @@ void sort_by_rflow(catalogue& s)
     sortix(ncand, s.sortkey, s.order);
 }
 
+// Of two candidates with the same rflow, the one whose first IF lies farther from the
+// preferred one gets 2 more; equal distances mark neither. Sorted by rflow, candidates with
+// the same rflow stand next to each other, so only the pairs within such a run are compared.
+void mark_duplicates(catalogue& s)
+{
+    std::int32_t run = 0;  // the first position in order of the run of equal rflow
+    for (std::int32_t n = 1; n <= ncand; ++n) {
+        if (n < ncand && s.sortkey[n] == s.sortkey[run])
+            continue;
+        for (std::int32_t a = run; a < n; ++a) {
+            for (std::int32_t b = a + 1; b < n; ++b) {
+                const std::int32_t i = s.order[a] - 1;
+                const std::int32_t m = s.order[b] - 1;
+                const float off_i = std::fabs(s.if1low[i] - bestif);
+                const float off_m = std::fabs(s.if1low[m] - bestif);
+                if (off_i > off_m)
+                    s.reject[i] += 2;
+                if (off_m > off_i)
+                    s.reject[m] += 2;
+            }
+        }
+        run = n;
+    }
+}
+
 }  // namespace
 
 void build_catalogue(catalogue& c)
 {
     generate(c);
-    mark_rejects(c);
+    mark_out_of_band(c);
     sort_by_rflow(c);
+    mark_duplicates(c);
 }

@@ -36,5 +36,5 @@ void build_catalogue(catalogue& c);
 inline constexpr int catalogue_mhz_width = 6;
 inline char* catalogue_mhz(char* out, float mhz)
 {
-    return fixed_field(out, mhz, catalogue_mhz_width, 0);
+    return whole_field(out, mhz, catalogue_mhz_width);
 }

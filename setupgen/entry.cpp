@@ -1,11 +1,10 @@
-// The catalogue entry: literal pieces and fixed-point fields, assembled and written in one go.
+// The catalogue entry: literal pieces and fixed-point fields, assembled into a caller's buffer.
 #include "entry.hpp"
 
 #include <cstring>
 
 #include "catalogue.hpp"
 #include "fixed_field.hpp"
-#include "output.hpp"
 
 namespace {
 
@@ -29,10 +28,9 @@ char* f6_0_twice(char* p, float v)
     return p + 6;
 }
 
-}  // namespace
-
-char* put_entry_lines(char* out, const char name[7], float rflow, float rfhigh, float lo1,
-                      float syn1, float syn3, float if1low, float if1high)
+// The entry's six lines but the closing one, syn1 and syn3 given as their four characters.
+char* put_lines(char* out, const char name[7], float rflow, float rfhigh, float lo1,
+                const char syn1[4], const char syn3[4], float if1low, float if1high)
 {
     char* p = out;
 
@@ -48,14 +46,14 @@ char* put_entry_lines(char* out, const char name[7], float rflow, float rfhigh, 
     p = put(p, "  rf2    = ");
     p = f6_0_twice(p, rfhigh);
     p = put(p, "   fe    = '3mm', '3mm'    syn(1) = ");
-    p = f4_1(p, syn1);
-    p = put(p, "\n");
+    std::memcpy(p, syn1, 4);
+    p = put(p + 4, "\n");
 
     p = put(p, "  pol    =   RCP,   LCP    lo1    = ");
     p = f6_0_twice(p, lo1);
     p = put(p, "  syn(3) = ");
-    p = f4_1(p, syn3);
-    p = put(p, "\n");
+    std::memcpy(p, syn3, 4);
+    p = put(p + 4, "\n");
 
     p = put(p, "  !  First IF = ");
     p = f6_0(p, if1low);
@@ -65,17 +63,32 @@ char* put_entry_lines(char* out, const char name[7], float rflow, float rfhigh, 
     return p;
 }
 
-char* put_catalogue_entry_lines(char* out, const catalogue& s, std::int32_t c)
+}  // namespace
+
+void put_syn_fields(syn_fields& f, const catalogue& s)
 {
-    return put_entry_lines(out, s.name[c], s.rflow[c], s.rfhigh[c], s.lo1[c], s.syn1[c], s.syn3[c],
-                           s.if1low[c], s.if1high[c]);
+    // The candidates pairing each wlo1 entry with the first of wlo2, and each wlo2 entry with
+    // the first of wlo1.
+    for (std::int32_t j = 0; j < nwlo1; ++j) {
+        const std::int32_t c = j * nwlo2;
+        f4_1(f.wlo1[j], s.syn3[c]);
+    }
+    for (std::int32_t k = 0; k < nwlo2; ++k)
+        f4_1(f.wlo2[k], s.syn1[k]);
 }
 
-void write_entry(const char name[7], float rflow, float rfhigh, float lo1, float syn1, float syn3,
-                 float if1low, float if1high)
+char* put_catalogue_entry_lines(char* out, const catalogue& s, std::int32_t c, const syn_fields& f)
 {
-    char text[entry_max];
-    char* p = put_entry_lines(text, name, rflow, rfhigh, lo1, syn1, syn3, if1low, if1high);
-    p = put(p, entry_close);
-    write_stdout("setupgen", text, static_cast<std::size_t>(p - text));
+    return put_lines(out, s.name[c], s.rflow[c], s.rfhigh[c], s.lo1[c], f.wlo2[c % nwlo2],
+                     f.wlo1[c / nwlo2], s.if1low[c], s.if1high[c]);
+}
+
+char* put_catalogue_entry_lines(char* out, const catalogue& s, std::int32_t c)
+{
+    char syn1[4];
+    char syn3[4];
+    f4_1(syn1, s.syn1[c]);
+    f4_1(syn3, s.syn3[c]);
+    return put_lines(out, s.name[c], s.rflow[c], s.rfhigh[c], s.lo1[c], syn1, syn3, s.if1low[c],
+                     s.if1high[c]);
 }

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-struct catalogue;
+#include "catalogue.hpp"
 
 // The most bytes of an entry's six lines.
 inline constexpr std::size_t entry_max = 512;
@@ -15,15 +15,18 @@ inline constexpr std::size_t entry_max = 512;
 inline constexpr char entry_close[] = " /\n";
 inline constexpr std::size_t entry_close_len = sizeof entry_close - 1;
 
-// Writes the entry of one setup into out, all but its closing line, and returns the end.
-// name is the seven-character setup name; frequencies are in MHz, syn1 and syn3 in GHz.
-char* put_entry_lines(char* out, const char name[7], float rflow, float rfhigh, float lo1,
-                      float syn1, float syn3, float if1low, float if1high);
+// The syn(1) and syn(3) fields (F4.1) of every value of the two synthesizer tables, so that
+// each is formatted once rather than once per entry. Candidate c (a position in the
+// catalogue's arrays) pairs wlo1 entry c / nwlo2 with wlo2 entry c % nwlo2.
+struct syn_fields {
+    char wlo1[nwlo1][4];
+    char wlo2[nwlo2][4];
+};
+void put_syn_fields(syn_fields& f, const catalogue& s);
 
-// The same for candidate c (a position in c's arrays, candidate c + 1) of the catalogue.
+// Writes the entry of candidate c of the catalogue into out, all but its closing line, and
+// returns the end.
 char* put_catalogue_entry_lines(char* out, const catalogue& s, std::int32_t c);
 
-// Writes the entry of one setup, closing line included, to standard output. A failed write
-// ends the run with a diagnostic.
-void write_entry(const char name[7], float rflow, float rfhigh, float lo1, float syn1, float syn3,
-                 float if1low, float if1high);
+// The same from the syn fields formatted before.
+char* put_catalogue_entry_lines(char* out, const catalogue& s, std::int32_t c, const syn_fields& f);

@@ -1,6 +1,6 @@
 // setupgen: writes the catalogue of 3 mm receiver frequency setups to standard output.
+#include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 #include "catalogue.hpp"
 #include "entry.hpp"
@@ -9,25 +9,31 @@
 namespace {
 
 catalogue setups;
-char outbuf[1 << 15];  // holds the whole catalogue, so it leaves in one write
+char text[ncand * entry_max];  // the whole catalogue, so that it leaves in one write
 
-void write_kept(const catalogue& s)
+// Writes the entries of the kept setups in order of rf1 into text; returns their end.
+char* put_kept(const catalogue& s)
 {
+    syn_fields syn{};
+    put_syn_fields(syn, s);
+    char* p = text;
     for (std::int32_t n = 0; n < ncand; ++n) {
         const std::int32_t c = s.order[n] - 1;
-        if (s.reject[c] == 0)
-            write_entry(s.name[c], s.rflow[c], s.rfhigh[c], s.lo1[c], s.syn1[c], s.syn3[c],
-                        s.if1low[c], s.if1high[c]);
+        if (s.reject[c] != 0)
+            continue;
+        p = put_catalogue_entry_lines(p, s, c, syn);
+        for (std::size_t i = 0; i < entry_close_len; ++i)
+            *p++ = entry_close[i];
     }
+    return p;
 }
 
 }  // namespace
 
 int main()
 {
-    std::setvbuf(stdout, outbuf, _IOFBF, sizeof outbuf);
     build_catalogue(setups);
-    write_kept(setups);
-    flush_stdout("setupgen");
+    const char* end = put_kept(setups);
+    write_stdout_direct("setupgen", text, static_cast<std::size_t>(end - text));
     return 0;
 }

@@ -1,6 +1,6 @@
 // Checks fixed_field against the exact reference on every float in [2^-27, 2^38), of both
-// signs, as F15.3, F6.0 and F4.1, then on random doubles at random widths and decimals.
-// Usage: exhaustive_field [THREADS [STRIDE [RANDOM]]]
+// signs, as F15.3, F6.0 and F4.1 (and whole_field as F6.0), then on random doubles at random widths
+// and decimals. Usage: exhaustive_field [THREADS [STRIDE [RANDOM]]]
 //   THREADS  threads to share the work (default 4)
 //   STRIDE   check every STRIDE-th float of the range only (default 1: all of them)
 //   RANDOM   how many random doubles to check (default 4000000)
@@ -46,6 +46,20 @@ void check(double v, const exact_decimal& x, int w, int d)
     }
 }
 
+// whole_field, fixed_field's F6.0 by a shorter route, against the same reference.
+void check_whole(float f, const exact_decimal& x)
+{
+    char got[6];
+    char want[6];
+    whole_field(got, f, 6);
+    exact_field(want, x, std::signbit(f), 6, 0);
+    if (std::memcmp(got, want, sizeof got) != 0 && ++mismatches <= 10) {
+        const std::lock_guard<std::mutex> hold(report_lock);
+        std::fprintf(stderr, "%a by whole_field as F6.0: got \"%.6s\", want \"%.6s\"\n", double{f},
+                     got, want);
+    }
+}
+
 // Every stride-th float whose bits lie in [first, last), the thread's share of them.
 void sweep_floats(std::uint32_t first, std::uint32_t last, std::uint32_t stride, int thread,
                   int threads)
@@ -62,6 +76,8 @@ void sweep_floats(std::uint32_t first, std::uint32_t last, std::uint32_t stride,
                 check(v, x, 6, 0);
                 check(v, x, 4, 1);
             }
+            check_whole(f, x);
+            check_whole(-f, x);
         }
     }
 }

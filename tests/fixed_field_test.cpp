@@ -120,6 +120,59 @@ INSTANTIATE_TEST_SUITE_P(
                     float_case{-std::numeric_limits<float>::denorm_min(), 15, 3,
                                "          0.000"}));
 
+// whole_field is fixed_field's Fw.0 by a shorter route for the floats it can take: the two
+// must write the same text for every float, the ones it passes on included.
+TEST(whole_field, writes_what_fixed_field_writes)
+{
+    const auto same = [](float v, int w) {
+        char got[fixed_field_max_width];
+        const char* end = whole_field(got, v, w);
+        EXPECT_EQ(end - got, w);
+        const std::string want = field(v, w, 0);
+        return std::string(got, static_cast<std::size_t>(w)) == want;
+    };
+    const float edges[] = {0.0F,
+                           -0.0F,
+                           std::numeric_limits<float>::denorm_min(),
+                           0.25F,
+                           0.5F,
+                           0.75F,
+                           1.5F,
+                           2.5F,
+                           9.5F,
+                           99999.49F,
+                           99999.5F,
+                           100000.0F,
+                           8388607.5F,
+                           8388608.0F,
+                           16777217.0F,
+                           -1.5F,
+                           std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()};
+    for (const float v : edges) {
+        for (const int w : {1, 2, 6, 8, 9, 64})
+            EXPECT_TRUE(same(v, w)) << std::hexfloat << v << " as F" << w << ".0";
+    }
+    // Each float near a tie k + 1/2, where the rounding turns, and a spread of floats up to
+    // 2^25, where one more digit no longer fits.
+    int failures = 0;
+    for (const float k : {0.0F, 1.0F, 2.0F, 9.0F, 99.0F, 79711.0F, 99999.0F, 8388606.0F}) {
+        const std::uint32_t tie = __builtin_bit_cast(std::uint32_t, k + 0.5F);
+        for (std::uint32_t bits = tie - 4; bits <= tie + 4 && failures < 5; ++bits) {
+            const auto v = __builtin_bit_cast(float, bits);
+            if (!same(v, 6) || !same(v, 7))
+                ADD_FAILURE() << std::hexfloat << v << " (" << ++failures << ")";
+        }
+    }
+    const auto last = __builtin_bit_cast(std::uint32_t, 33554432.0F);
+    for (std::uint32_t bits = 0; bits < last && failures < 5; bits += 40009) {
+        const auto v = __builtin_bit_cast(float, bits);
+        if (!same(v, 4) || !same(v, 6))
+            ADD_FAILURE() << std::hexfloat << v << " (" << ++failures << ")";
+    }
+}
+
 // Random bit patterns over the whole double range, against printf's rounding.
 TEST(fixed_field, agrees_with_printf_on_random_values)
 {
