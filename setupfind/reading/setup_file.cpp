@@ -13,24 +13,16 @@
 #include <cstring>
 
 #include "cells.hpp"
+#include "decimal_scan.hpp"
 #include "line_reader.hpp"
 #include "output.hpp"
 
 namespace {
 
-bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
-
-const char* skip_blanks(const char* p, const char* end)
-{
-    while (p < end && is_blank(*p))
-        ++p;
-    return p;
-}
-
 bool is_keyword_byte(char ch)
 {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
-           ch == '_' || ch == '(' || ch == ')';
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || is_digit(ch) || ch == '_' ||
+           ch == '(' || ch == ')';
 }
 
 bool is_word_byte(char ch)
@@ -43,100 +35,53 @@ bool same_text(const char* a, std::size_t an, const char* b, std::size_t bn)
     return an == bn && std::memcmp(a, b, an) == 0;
 }
 
-// A decimal number: an optional sign, digits with an optional point (at least one digit), and
-// an optional exponent (e, E, d or D, an optional sign and digits), as Fortran reads one. Its
-// value is 0.DIGITS times 10^lead for the significant digits, read across the point.
-struct decimal {
-    bool negative;
-    const char* whole;  // the digits before the point, then those after it
-    std::size_t whole_len;
-    const char* fraction;
-    std::size_t first;  // the significant digits: [first, last) of the two in a row
-    std::size_t last;
-    long long lead;
+// A number as Fortran reads one: an optional sign, digits with an optional point and an
+// optional exponent.
+constexpr decimal_form fortran_number{true, decimal_point::optional, true};
 
-    [[nodiscard]] char digit(std::size_t i) const
-    {
-        return i < whole_len ? whole[i] : fraction[i - whole_len];
-    }
+// Digit i of d's digits before and after the point, read as one run.
+char digit_of(const decimal& d, long long i)
+{
+    const long long n = d.whole_digits();
+    return i < n ? d.whole[i] : d.frac[i - n];
+}
+
+// The significant digits of d, [first, last) of that run: d is 0.DIGITS times 10^lead.
+struct significant {
+    long long first;
+    long long last;
+    long long lead;
 };
 
-const char* skip_digits(const char* p, const char* end)
+significant significant_digits(const decimal& d)
 {
-    while (p < end && *p >= '0' && *p <= '9')
-        ++p;
-    return p;
-}
-
-// The exponent at p .. end, whole: false if it is not one or has more than 9 digits.
-bool read_exponent(const char* p, const char* end, long long& e)
-{
-    if (p == end) {
-        e = 0;
-        return true;
-    }
-    if (*p != 'e' && *p != 'E' && *p != 'd' && *p != 'D')
-        return false;
-    ++p;
-    const bool minus = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+'))
-        ++p;
-    const char* digits = p;
-    p = skip_digits(p, end);
-    if (p != end || p == digits || p - digits > 9)
-        return false;
-    e = 0;
-    for (const char* q = digits; q < end; ++q)
-        e = e * 10 + (*q - '0');
-    e = minus ? -e : e;
-    return true;
-}
-
-bool read_decimal(const char* v, std::size_t n, decimal& d)
-{
-    const char* p = v;
-    const char* end = v + n;
-    const bool minus = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+'))
-        ++p;
-    d.whole = p;
-    p = skip_digits(p, end);
-    d.whole_len = static_cast<std::size_t>(p - d.whole);
-    d.fraction = p;
-    if (p < end && *p == '.')
-        d.fraction = ++p;
-    p = skip_digits(p, end);
-    const auto fraction_len = static_cast<std::size_t>(p - d.fraction);
-    long long exponent = 0;
-    if (d.whole_len + fraction_len == 0 || !read_exponent(p, end, exponent))
-        return false;
-    d.first = 0;
-    d.last = d.whole_len + fraction_len;
-    while (d.first < d.last && d.digit(d.first) == '0')
-        ++d.first;
-    while (d.last > d.first && d.digit(d.last - 1) == '0')
-        --d.last;
-    d.lead = static_cast<long long>(d.whole_len) - static_cast<long long>(d.first) + exponent;
-    d.negative = minus && d.last > d.first;  // -0 is 0
-    return true;
+    significant s{0, d.whole_digits() + (d.frac_end - d.frac), 0};
+    while (s.first < s.last && digit_of(d, s.first) == '0')
+        ++s.first;
+    while (s.last > s.first && digit_of(d, s.last - 1) == '0')
+        --s.last;
+    s.lead = d.whole_digits() - s.first + d.exponent;
+    return s;
 }
 
 // Two values are the same if they are numbers of one value (79712., 79712.0 and 7.9712e4) or
 // the same text.
 bool same_value(const char* a, std::size_t an, const char* b, std::size_t bn)
 {
-    decimal x{};
-    decimal y{};
-    if (!read_decimal(a, an, x) || !read_decimal(b, bn, y))
+    decimal x;
+    decimal y;
+    if (!read_decimal(a, a + an, fortran_number, x) || !read_decimal(b, b + bn, fortran_number, y))
         return same_text(a, an, b, bn);
-    if (x.negative != y.negative || x.last - x.first != y.last - y.first)
+    const significant sx = significant_digits(x);
+    const significant sy = significant_digits(y);
+    if (sx.last - sx.first != sy.last - sy.first)
         return false;
-    if (x.last == x.first)
-        return true;  // zero, in any form
-    if (x.lead != y.lead)
+    if (sx.last == sx.first)
+        return true;  // zero, in any form, -0 included
+    if (x.negative != y.negative || sx.lead != sy.lead)
         return false;
-    for (std::size_t i = 0; i < x.last - x.first; ++i) {
-        if (x.digit(x.first + i) != y.digit(y.first + i))
+    for (long long i = 0; i < sx.last - sx.first; ++i) {
+        if (digit_of(x, sx.first + i) != digit_of(y, sy.first + i))
             return false;
     }
     return true;
