@@ -207,6 +207,7 @@ TEST(setupfind, puts_the_first_if_nearer_14200_first_among_equal_margins)
     EXPECT_EQ(r.out, std::string(header) + expect(80768000, 0, "").rows);
 }
 
+// The reading itself is tested in reading_test.cpp; these are the operand's messages.
 TEST(setupfind, reads_a_frequency_as_typed_and_rounds_it_once)
 {
     struct operand {
@@ -216,39 +217,15 @@ TEST(setupfind, reads_a_frequency_as_typed_and_rounds_it_once)
         const char* quoted = nullptr;  // as the diagnostic quotes it, if not as typed
     };
     const operand cases[] = {
-        {"86243", "86243", nullptr},
         {"86243.44", "86243.44", nullptr},
         {"86.24344GHz", "86243.44", nullptr},
-        {"86243.44 MHz", "86243.44", nullptr},
-        {"86243.44\tmhz", "86243.44", nullptr},
-        {"0086243.", "86243", nullptr},
         {"86243.0005", "86243", nullptr},  // a tie goes to the even kHz
-        {"86243.0015", "86243.002", nullptr},
-        {"86243.00050001", "86243.001", nullptr},
-        {"86.24300051GHz", "86243.001", nullptr},      // the digit right after the 5 counts too
-        {"86243.000500000001", "86243.001", nullptr},  // and the 12th decimal
-        {"86243 MHZ", "86243", nullptr},
-        {"86.243GHZ", "86243", nullptr},
+        {" 86243\t", "86243", nullptr},    // blanks around, as on a line
         {"Mhz", nullptr, "not a frequency"},
-        {" 86243\t", "86243", nullptr},  // blanks around, as on a line
-        {"000000000000000000000086243", "86243", nullptr},
-        {"86243.0000000000000000000000000000000000001", "86243", nullptr},
         {"86243 ZHz", nullptr, "unknown unit \"ZHz\""},
-        {"86243 @Hz", nullptr, "unknown unit \"@Hz\""},
-        {"86243 [Hz", nullptr, "unknown unit \"[Hz\""},
-        {"86243kHz", nullptr, "unknown unit \"kHz\""},
-        {"86243 Hz", nullptr, "unknown unit \"Hz\""},
         {"-86243", nullptr, nullptr},  // an option to getopt
-        {"+86243", nullptr, "not a frequency"},
-        {"8.6243e4", nullptr, "not a frequency"},
-        {"nan", nullptr, "not a frequency"},
-        {"inf", nullptr, "not a frequency"},
-        {".", nullptr, "not a frequency"},
-        {"", nullptr, "not a frequency"},
         {"86243 MHz x", nullptr, "not a frequency"},
-        {"86243x", nullptr, "not a frequency"},
         {"0", nullptr, "not a positive frequency"},
-        {"000.000 GHz", nullptr, "not a positive frequency"},
         {"1000000000 x", nullptr, "not a frequency"},
         {"86\001\t\"\\\xc3\xa9", nullptr, "not a frequency", R"(86\001\011\"\\\303\251)"},
     };
