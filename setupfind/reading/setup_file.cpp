@@ -14,7 +14,8 @@
 
 #include "cells.hpp"
 #include "decimal_scan.hpp"
-#include "line_reader.hpp"
+#include "line_fault.hpp"
+#include "numbered_lines.hpp"
 #include "output.hpp"
 
 namespace {
@@ -436,14 +437,6 @@ namespace {
 char block[input_block];
 setup_check check;
 
-void say_bad(const char* file, std::uintmax_t line, const char* why)
-{
-    if (line > 0)
-        std::fprintf(stderr, "%s: %s:%ju: %s\n", program, file, line, why);
-    else
-        std::fprintf(stderr, "%s: %s: %s\n", program, file, why);
-}
-
 }  // namespace
 
 void read_setup_file(const char* path, setup_table& t)
@@ -453,29 +446,26 @@ void read_setup_file(const char* path, setup_table& t)
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         fail_errno(program, file, errno, status_trouble);
-    // A line longer than this is a comment past its start, or an error.
-    constexpr std::size_t line_kept = 4096;
-    line_reader lines(fd, block, sizeof block, line_kept);
+    // A line longer than line_kept is a comment past its start, or an error.
+    numbered_lines lines(fd, block, sizeof block, passed_over::none);
     begin_setup_check(check, t);
     bool bad = false;
-    input_line l{};
+    numbered_line l{};
     for (;;) {
-        const line_status status = lines.read_line(l);
+        const line_status status = lines.next(l);
         if (status == line_status::end_of_input)
             break;
         if (status == line_status::read_error)
             fail_errno(program, file, errno, status_trouble);
-        // Trailing blanks are not content.
-        const bool cut = l.cut && !l.blank_past_kept;
-        if (const char* why = check_setup_line(check, l.text, l.len, cut)) {
-            say_bad(file, check.why_line, why);
+        if (const char* why = check_setup_line(check, l.text, l.len, l.cut)) {
+            say_line_fault(file, check.why_line, why);
             bad = true;
         }
     }
     close(fd);
     if (const char* why = end_setup_check(check)) {
         if (!bad || check.why_line > 0)  // "no setup entry" after bad lines says nothing new
-            say_bad(file, check.why_line, why);
+            say_line_fault(file, check.why_line, why);
         bad = true;
     }
     if (bad)

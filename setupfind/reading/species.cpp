@@ -1,9 +1,18 @@
 // The species directory that comes with the catalogues: a species' name by its tag.
 #include "species.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
-#include "frequency.hpp"
+#include "cells.hpp"
+#include "decimal_scan.hpp"
+#include "line_fault.hpp"
+#include "numbered_lines.hpp"
+#include "output.hpp"
 
 namespace {
 
@@ -34,6 +43,9 @@ std::size_t place_of(std::int32_t tag)
     return low;
 }
 
+// A file's lines are read through this block.
+char block[input_block];
+
 }  // namespace
 
 species_status add_species(const char* text, std::size_t len, std::uintmax_t line,
@@ -42,16 +54,10 @@ species_status add_species(const char* text, std::size_t len, std::uintmax_t lin
     const char* b = text;
     const char* e = text + (len < 6 ? len : 6);
     trim_blanks(b, e);
-    if (b < e && (*b == '-' || *b == '+'))
-        ++b;
-    if (b == e)
+    decimal digits;
+    if (!read_decimal(b, e, decimal_form{true, decimal_point::none, false}, digits))
         return species_status::bad_tag;
-    std::int32_t tag = 0;
-    for (const char* p = b; p < e; ++p) {
-        if (*p < '0' || *p > '9')
-            return species_status::bad_tag;
-        tag = tag * 10 + (*p - '0');
-    }
+    const auto tag = static_cast<std::int32_t>(shifted_whole(digits, 0));  // without its sign
     const char* name = text + (len < 7 ? len : 7);
     const char* name_end = text + (len < 21 ? len : 21);
     trim_blanks(name, name_end);
@@ -106,4 +112,42 @@ const char* species_name(std::int32_t tag, std::size_t& len)
     }
     len = all[last].len;
     return all[last].name;
+}
+
+bool read_species(const char* path)
+{
+    char shown[shown_path_max];
+    put_shown_path(shown, path);
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail_errno(program, shown, errno, status_trouble);
+    numbered_lines lines(fd, block, sizeof block, passed_over::blank_text);
+    numbered_line l{};
+    bool bad = false;
+    for (;;) {
+        const line_status status = lines.next(l);
+        if (status == line_status::end_of_input)
+            break;
+        if (status == line_status::read_error) {
+            char what[shown_path_max + 16];
+            std::snprintf(what, sizeof what, "%s: read error", shown);
+            fail_errno(program, what, errno, status_trouble);
+        }
+        std::uintmax_t first = 0;
+        const species_status s = add_species(l.text, l.len, l.number, first);
+        if (s == species_status::ok)
+            continue;
+        char why[64];
+        if (s == species_status::twice)
+            std::snprintf(why, sizeof why, "TAG (columns 1-6) is already on line %ju", first);
+        char quoted[quoted_max];
+        quote(quoted, l.text, l.len);
+        char message[quoted_max + sizeof why + 4];
+        std::snprintf(message, sizeof message, "%s: %s", quoted,
+                      s == species_status::twice ? why : species_fault_text(s));
+        say_line_fault(shown, l.number, message);
+        bad = true;
+    }
+    close(fd);
+    return bad;
 }
