@@ -1,10 +1,30 @@
 // The lines of a file with their numbers: each line of the common reader counted, its cut
-// judged with the blanks after it not counting, and the lines that say nothing passed over.
+// judged with the blanks after it not counting, and the lines that say nothing passed over;
+// a file of the run opened and read that way, ending the program on an error.
 #include "numbered_lines.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include "cells.hpp"
 #include "decimal_scan.hpp"
+#include "output.hpp"
+
+namespace {
+
+int open_or_fail(const char* path, const char* shown)
+{
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail_errno(program, shown, errno, status_trouble);
+    return fd;
+}
+
+}  // namespace
 
 bool numbered_lines::says_nothing(const input_line& in, bool cut) const
 {
@@ -40,4 +60,25 @@ line_status numbered_lines::next(numbered_line& l)
         l.number = number_;
         return status;
     }
+}
+
+numbered_file::numbered_file(const char* path, const char* shown, char* block, std::size_t size,
+                             passed_over skip, read_fault_name name)
+    : fd_(open_or_fail(path, shown)), shown_(shown), name_(name), lines_(fd_, block, size, skip)
+{
+}
+
+numbered_file::~numbered_file() { close(fd_); }
+
+bool numbered_file::next(numbered_line& l)
+{
+    const line_status status = lines_.next(l);
+    if (status == line_status::read_error) {
+        const int error = errno;
+        char what[shown_path_max + 16];
+        std::snprintf(what, sizeof what, "%s%s", shown_,
+                      name_ == read_fault_name::read_error ? ": read error" : "");
+        fail_errno(program, what, error, status_trouble);
+    }
+    return status == line_status::line;
 }

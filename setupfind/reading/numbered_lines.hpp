@@ -43,3 +43,28 @@ private:
     passed_over skip_;
     std::uintmax_t number_ = 0;
 };
+
+// How a file's read error is named after the file: "FILE: <strerror>" (bare) or
+// "FILE: read error: <strerror>".
+enum class read_fault_name { bare, read_error };
+
+// A file of the run read whole, as numbered lines, before anything is answered: the program
+// ends with status 2 if it cannot be opened or read.
+class numbered_file {
+public:
+    // Opens path, shown as shown in diagnostics, to read through block[0 .. size).
+    numbered_file(const char* path, const char* shown, char* block, std::size_t size,
+                  passed_over skip, read_fault_name name);
+    ~numbered_file();
+    numbered_file(const numbered_file&) = delete;
+    numbered_file& operator=(const numbered_file&) = delete;
+
+    // The next line that is not passed over; false at the end of the file.
+    bool next(numbered_line& l);
+
+private:
+    int fd_;
+    const char* shown_;
+    read_fault_name name_;
+    numbered_lines lines_;
+};

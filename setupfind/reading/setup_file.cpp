@@ -4,10 +4,6 @@
 // the end of the line, and ' /' closes an entry.
 #include "setup_file.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +12,6 @@
 #include "decimal_scan.hpp"
 #include "line_fault.hpp"
 #include "numbered_lines.hpp"
-#include "output.hpp"
 
 namespace {
 
@@ -443,26 +438,20 @@ void read_setup_file(const char* path, setup_table& t)
 {
     char file[shown_path_max];
     put_shown_path(file, path);
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fail_errno(program, file, errno, status_trouble);
-    // A line longer than line_kept is a comment past its start, or an error.
-    numbered_lines lines(fd, block, sizeof block, passed_over::none);
-    begin_setup_check(check, t);
     bool bad = false;
-    numbered_line l{};
-    for (;;) {
-        const line_status status = lines.next(l);
-        if (status == line_status::end_of_input)
-            break;
-        if (status == line_status::read_error)
-            fail_errno(program, file, errno, status_trouble);
-        if (const char* why = check_setup_line(check, l.text, l.len, l.cut)) {
-            say_line_fault(file, check.why_line, why);
-            bad = true;
+    {
+        // A line longer than line_kept is a comment past its start, or an error.
+        numbered_file lines(path, file, block, sizeof block, passed_over::none,
+                            read_fault_name::bare);
+        begin_setup_check(check, t);
+        numbered_line l{};
+        while (lines.next(l)) {
+            if (const char* why = check_setup_line(check, l.text, l.len, l.cut)) {
+                say_line_fault(file, check.why_line, why);
+                bad = true;
+            }
         }
     }
-    close(fd);
     if (const char* why = end_setup_check(check)) {
         if (!bad || check.why_line > 0)  // "no setup entry" after bad lines says nothing new
             say_line_fault(file, check.why_line, why);

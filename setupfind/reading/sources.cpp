@@ -2,10 +2,6 @@
 // so that a bad line stops the run with nothing written.
 #include "sources.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -144,25 +140,19 @@ void read_source_line(std::uintmax_t line, const char* text, std::size_t len)
 void read_sources(const char* path)
 {
     put_shown_path(path_shown, path);
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fail_errno(program, path_shown, errno, status_trouble);
-    numbered_lines lines(fd, block, sizeof block, passed_over::blank_and_comments);
-    numbered_line l{};
-    for (;;) {
-        const line_status status = lines.next(l);
-        if (status == line_status::end_of_input)
-            break;
-        if (status == line_status::read_error)
-            fail_errno(program, path_shown, errno, status_trouble);
-        if (l.stray_cr)
-            refuse_line(l.number, "carriage return inside the line");
-        else if (l.cut)
-            refuse_line(l.number, "line too long");
-        else
-            read_source_line(l.number, l.text, l.len);
+    {
+        numbered_file lines(path, path_shown, block, sizeof block, passed_over::blank_and_comments,
+                            read_fault_name::bare);
+        numbered_line l{};
+        while (lines.next(l)) {
+            if (l.stray_cr)
+                refuse_line(l.number, "carriage return inside the line");
+            else if (l.cut)
+                refuse_line(l.number, "line too long");
+            else
+                read_source_line(l.number, l.text, l.len);
+        }
     }
-    close(fd);
     if (bad)
         std::_Exit(status_trouble);
     if (count == 0) {

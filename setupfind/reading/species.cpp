@@ -1,10 +1,6 @@
 // The species directory that comes with the catalogues: a species' name by its tag.
 #include "species.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -12,7 +8,6 @@
 #include "decimal_scan.hpp"
 #include "line_fault.hpp"
 #include "numbered_lines.hpp"
-#include "output.hpp"
 
 namespace {
 
@@ -118,21 +113,11 @@ bool read_species(const char* path)
 {
     char shown[shown_path_max];
     put_shown_path(shown, path);
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fail_errno(program, shown, errno, status_trouble);
-    numbered_lines lines(fd, block, sizeof block, passed_over::blank_text);
+    numbered_file lines(path, shown, block, sizeof block, passed_over::blank_text,
+                        read_fault_name::read_error);
     numbered_line l{};
     bool bad = false;
-    for (;;) {
-        const line_status status = lines.next(l);
-        if (status == line_status::end_of_input)
-            break;
-        if (status == line_status::read_error) {
-            char what[shown_path_max + 16];
-            std::snprintf(what, sizeof what, "%s: read error", shown);
-            fail_errno(program, what, errno, status_trouble);
-        }
+    while (lines.next(l)) {
         std::uintmax_t first = 0;
         const species_status s = add_species(l.text, l.len, l.number, first);
         if (s == species_status::ok)
@@ -148,6 +133,5 @@ bool read_species(const char* path)
         say_line_fault(shown, l.number, message);
         bad = true;
     }
-    close(fd);
     return bad;
 }
