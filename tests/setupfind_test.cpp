@@ -14,48 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "program_output.hpp"
 #include "run_program.hpp"
 
 namespace {
 
 // An entry of the catalogue as setupgen prints it; frequencies in kHz.
-struct setup {
-    std::string name;
-    long rf1 = 0;
-    long rf2 = 0;
-    long lo1 = 0;
-    long if1low = 0;
-};
-
-std::vector<setup> read_catalogue()
-{
-    const run_result r = run_program(SETUPGEN_PATH, "");
-    std::istringstream in(r.out);
-    std::vector<setup> all;
-    std::string line;
-    char name[16];
-    long a = 0;
-    long b = 0;
-    while (std::getline(in, line)) {
-        if (std::sscanf(line.c_str(), "Name = %15s", name) == 1)
-            all.push_back(setup{name});
-        else if (std::sscanf(line.c_str(), "  rf1 = %ld.", &a) == 1)
-            all.back().rf1 = a * 1000;
-        else if (std::sscanf(line.c_str(), "  rf2 = %ld.", &a) == 1)
-            all.back().rf2 = a * 1000;
-        else if (std::sscanf(line.c_str(), "  pol = RCP, LCP lo1 = %ld.", &a) == 1)
-            all.back().lo1 = a * 1000;
-        else if (std::sscanf(line.c_str(), "  ! First IF = %ld. to %ld.", &a, &b) == 2)
-            all.back().if1low = a * 1000;
-    }
-    return all;
-}
-
-const std::vector<setup>& catalogue()
-{
-    static const std::vector<setup> all = read_catalogue();
-    return all;
-}
+using setup = setupgen_entry;
+const std::vector<setup>& catalogue() { return setupgen_catalogue(); }
 
 // kHz as MHz with at most three decimals and no trailing zeros.
 std::string mhz(long khz)
