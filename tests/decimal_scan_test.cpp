@@ -78,27 +78,27 @@ TEST(decimal_scan, converts_exactly_with_one_rounding)
 {
     const struct {
         const char* text;
-        int places;
         std::uint64_t cut;  // shifted_whole
         std::uint64_t rounded;
+        int places;
         bool cut_nonzero;
         bool zero;
     } cases[] = {
-        {"86243.0005", 3, 86243000, 86243000, true, false},  // a tie goes to the even one
-        {"86243.0015", 3, 86243001, 86243002, true, false},
-        {"86243.00050001", 3, 86243000, 86243001, true, false},
-        {"86243.0004999", 3, 86243000, 86243000, true, false},
-        {"86243.0006", 3, 86243000, 86243001, true, false},
-        {"2.5", 0, 2, 2, true, false},
-        {"2.50000000000000000001", 0, 2, 3, true, false},
-        {"3.5", 0, 3, 4, true, false},
-        {"7", 3, 7000, 7000, false, false},
-        {"1.2", 9, 1200000000, 1200000000, false, false},
-        {"1.0000000000", 9, 1000000000, 1000000000, false, false},
-        {"1.0000000001", 9, 1000000000, 1000000000, true, false},
-        {"999999999.9999999999", 9, 999999999999999999, 1000000000000000000, true, false},
-        {"000.000", 3, 0, 0, false, true},
-        {"0.0001", 3, 0, 0, true, false},
+        {"86243.0005", 86243000, 86243000, 3, true, false},  // a tie goes to the even one
+        {"86243.0015", 86243001, 86243002, 3, true, false},
+        {"86243.00050001", 86243000, 86243001, 3, true, false},
+        {"86243.0004999", 86243000, 86243000, 3, true, false},
+        {"86243.0006", 86243000, 86243001, 3, true, false},
+        {"2.5", 2, 2, 0, true, false},
+        {"2.50000000000000000001", 2, 3, 0, true, false},
+        {"3.5", 3, 4, 0, true, false},
+        {"7", 7000, 7000, 3, false, false},
+        {"1.2", 1200000000, 1200000000, 9, false, false},
+        {"1.0000000000", 1000000000, 1000000000, 9, false, false},
+        {"1.0000000001", 1000000000, 1000000000, 9, true, false},
+        {"999999999.9999999999", 999999999999999999, 1000000000000000000, 9, true, false},
+        {"000.000", 0, 0, 3, false, true},
+        {"0.0001", 0, 0, 3, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
