@@ -2,12 +2,18 @@
 // bounds that options give, each read straight from its text.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "frequency.hpp"
 #include "line_catalogue.hpp"
+#include "numbered_lines.hpp"
+#include "species.hpp"
 
 namespace {
 
@@ -216,6 +222,31 @@ TEST(catalogue_line, takes_a_bound_for_lgint_rounded_up)
         const char* why = read_lgint_bound(c.text, v);
         EXPECT_STREQ(why, c.why);
         EXPECT_EQ(v, c.v);
+    }
+}
+
+// The directory is read by column: a line blank in what is kept is passed over whatever
+// follows, but a '#' starts no comment there, and a refused line does not stop the rest.
+TEST(species, reads_a_directory_by_line_passing_over_blank_ones)
+{
+    char path[] = "/tmp/species_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const std::string text =
+        " 44501 SiO\n\n" + std::string(line_kept, ' ') + "x\n" + "# 27001 HCN\n 27001 HCN\n";
+    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fd);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(read_species(path));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              std::string("setupfind: ") + path +
+                  ":4: \"# 27001 HCN\": TAG (columns 1-6) is not an integer\n");
+    unlink(path);
+    for (const auto& [tag, name] : {std::pair{44501, "SiO"}, std::pair{27001, "HCN"}}) {
+        std::size_t len = 0;
+        const char* got = species_name(tag, len);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(std::string(got, len), name);
     }
 }
 
