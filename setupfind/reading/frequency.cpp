@@ -1,4 +1,6 @@
 // Frequencies and velocities as typed, read into exact integers: no binary rounding anywhere.
+// The decimal scan finds the digits; a frequency's unit is the word after them, and its kHz
+// and 10^-9 MHz are the digits with the point moved, the kHz rounded once.
 #include "frequency.hpp"
 
 #include <cstddef>

@@ -1,4 +1,6 @@
 // The fixed-width catalogue form of a line list: one line per transition, its fields by column.
+// Each numeric field is cut out by its columns, trimmed, and read whole by the decimal scan in
+// its own form; FREQ then converts as a typed frequency does.
 #include "line_catalogue.hpp"
 
 #include <cstring>

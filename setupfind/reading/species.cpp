@@ -1,4 +1,5 @@
-// The species directory that comes with the catalogues: a species' name by its tag.
+// The species directory that comes with the catalogues: a species' name by its tag. The file is
+// read as numbered lines, each by column, into a table kept in order of tag.
 #include "species.hpp"
 
 #include <cstdio>
