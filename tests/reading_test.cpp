@@ -225,23 +225,30 @@ TEST(catalogue_line, takes_a_bound_for_lgint_rounded_up)
     }
 }
 
+// A temporary file holding text, removed at the end of its scope.
+struct temp_file {
+    char path[24] = "/tmp/species_XXXXXX";
+    explicit temp_file(const std::string& text)
+    {
+        const int fd = mkstemp(path);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+    }
+    ~temp_file() { unlink(path); }
+    temp_file(const temp_file&) = delete;
+    temp_file& operator=(const temp_file&) = delete;
+};
+
 // The directory is read by column: a line blank in what is kept is passed over whatever
-// follows, but a '#' starts no comment there, and a refused line does not stop the rest.
+// follows, but a '#' starts no comment there, and a refused line does not stop the rest. Its
+// diagnostics are tested end to end.
 TEST(species, reads_a_directory_by_line_passing_over_blank_ones)
 {
-    char path[] = "/tmp/species_XXXXXX";
-    const int fd = mkstemp(path);
-    ASSERT_GE(fd, 0);
-    const std::string text =
-        " 44501 SiO\n\n" + std::string(line_kept, ' ') + "x\n" + "# 27001 HCN\n 27001 HCN\n";
-    ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    close(fd);
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(read_species(path));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string("setupfind: ") + path +
-                  ":4: \"# 27001 HCN\": TAG (columns 1-6) is not an integer\n");
-    unlink(path);
+    const temp_file blank(" 44501 SiO\n\n" + std::string(line_kept, ' ') + "x\n");
+    EXPECT_FALSE(read_species(blank.path));
+    const temp_file hash("# 27001 HCN\n 27001 HCN\n");
+    EXPECT_TRUE(read_species(hash.path));
     for (const auto& [tag, name] : {std::pair{44501, "SiO"}, std::pair{27001, "HCN"}}) {
         std::size_t len = 0;
         const char* got = species_name(tag, len);
