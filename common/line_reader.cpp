@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
+#include "decimal_scan.hpp"
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
+namespace {
 
 bool all_blank(const char* p, std::size_t n)
 {

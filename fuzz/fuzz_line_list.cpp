@@ -24,8 +24,6 @@ namespace {
     std::abort();
 }
 
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
 // A line as the list must hand it over, or none if it is blank or a comment.
 struct expected_line {
     std::string kept;

@@ -11,6 +11,7 @@
 
 #include "entry.hpp"
 #include "lookup.hpp"
+#include "numbered_lines.hpp"
 #include "setup_file.hpp"
 
 namespace {
@@ -27,8 +28,6 @@ struct verdict {
     int nchosen = 0;
     std::vector<bool> chosen;
 };
-
-constexpr std::size_t line_kept = 4096;
 
 // Checks lines after the state `from`, in which skipped lines were checked already.
 verdict check_lines(const setup_check& from, const std::vector<std::string>& lines)

@@ -8,17 +8,18 @@
 #include <cstdlib>
 #include <type_traits>
 
+#include "decimal_scan.hpp"  // is_digit
+
 namespace {
 
 // The field's exact value: (-1)^negative * digits * 10^exponent.
-struct decimal {
+struct field_digits {
     bool negative = false;
     char digits[number_field_width] = {};  // significant digits, no leading zeros
     int count = 0;
     std::int64_t exponent = 0;
 };
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_sign(char c) { return c == '+' || c == '-'; }
 bool is_exponent_letter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
@@ -64,7 +65,7 @@ struct mantissa {
     int decimals = 0;  // digits after the point
 };
 
-int read_digits(field_text& in, decimal& dec)
+int read_digits(field_text& in, field_digits& dec)
 {
     int n = 0;
     for (char c = 0; in.take(is_digit, c); ++n) {
@@ -74,7 +75,7 @@ int read_digits(field_text& in, decimal& dec)
     return n;
 }
 
-mantissa read_mantissa(field_text& in, decimal& dec)
+mantissa read_mantissa(field_text& in, field_digits& dec)
 {
     mantissa m;
     m.any_digit = read_digits(in, dec) > 0;
@@ -117,7 +118,7 @@ exponent read_exponent(field_text& in)
 // field = [ sign ] mantissa [ exponent ], blanks anywhere; all blanks is zero. The first
 // character out of place is the fault; then a missing digit in the mantissa, then in the
 // exponent.
-field_result parse(const char* text, std::size_t len, decimal& dec)
+field_result parse(const char* text, std::size_t len, field_digits& dec)
 {
     field_text in(text, len);
     if (in.done())
@@ -161,7 +162,7 @@ void put_exponent(char* p, int exponent)
 // double) and a power of ten it also holds exactly (up to 10^10 and 10^22), so that the one
 // operation rounds once, to the nearest value, as strtod would. False for any other field.
 template <class T>
-bool exact_scaling(const decimal& dec, T& magnitude)
+bool exact_scaling(const field_digits& dec, T& magnitude)
 {
     constexpr int max_digits = std::is_same_v<T, float> ? 7 : 15;
     constexpr std::int64_t max_power = std::is_same_v<T, float> ? 10 : 22;
@@ -179,7 +180,7 @@ bool exact_scaling(const decimal& dec, T& magnitude)
 }
 
 template <class T>
-field_result convert(const decimal& dec, T& value)
+field_result convert(const field_digits& dec, T& value)
 {
     const T zero = dec.negative ? -T(0) : T(0);
     if (dec.count == 0) {
@@ -220,7 +221,7 @@ field_result convert(const decimal& dec, T& value)
 template <class T>
 field_result read_field(const char* text, std::size_t len, T& value)
 {
-    decimal dec;
+    field_digits dec;
     const field_result parsed = parse(text, len, dec);
     if (parsed.kind != field_result::ok)
         return parsed;

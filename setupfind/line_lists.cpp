@@ -98,36 +98,6 @@ int open_file(const char* path, const char* shown)
     return fd;
 }
 
-void read_species(const char* path, species_directory& species)
-{
-    char shown[shown_path_max];
-    put_shown_path(shown, path);
-    const int fd = open_file(path, shown);
-    line_reader in(fd, block, sizeof block, line_kept);
-    input_line l{};
-    std::uintmax_t number = 0;
-    for (;;) {
-        const line_status status = in.read_line(l);
-        if (status == line_status::end_of_input)
-            break;
-        if (status == line_status::read_error)
-            fail_read(shown, errno);
-        ++number;
-        const char* end = l.text + l.len;
-        if (skip_blanks(l.text, end) == end)
-            continue;
-        std::uintmax_t first = 0;
-        const species_status s = add_species(species, l.text, l.len, number, first);
-        char why[64];
-        if (s == species_status::twice)
-            std::snprintf(why, sizeof why, "TAG (columns 1-6) is already on line %ju", first);
-        if (s != species_status::ok)
-            bad_input(input_place{number, l.text, l.len, nullptr, 0, shown},
-                      s == species_status::twice ? why : species_fault_text(s));
-    }
-    close(fd);
-}
-
 struct list_source {
     line_list* list;
     const char* shown;  // nullptr: standard input
@@ -186,8 +156,8 @@ void begin_line_lists(const settings& s, const sky_shift& h, species_directory& 
     // A setup file is entries alone: a comment there would not read back with --setups.
     tally.text_mode = !s.tsv && !s.svg && !s.entries;
     tally.near_band = rest_bounds_for(h, band_low, band_high);
-    if (s.species_file != nullptr)
-        read_species(s.species_file, species);
+    if (s.species_file != nullptr && read_species(s.species_file, species))
+        count_trouble();  // the lines were refused, and the run goes on
     // Each file can be opened, before anything is answered.
     for (int i = 0; i < s.nline_files; ++i) {
         const char* path = s.line_files[i];

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "cells.hpp"
+#include "decimal_scan.hpp"
 #include "frequency.hpp"
 #include "line_catalogue.hpp"
 #include "observation.hpp"
@@ -120,12 +121,12 @@ int read_width(const char* arg)
     const char* begin = arg;
     const char* end = arg + std::strlen(arg);
     trim_blanks(begin, end);
-    long value = 0;
-    const char* p = begin;
-    for (; p < end && *p >= '0' && *p <= '9'; ++p)
-        value = value > picture_width_max ? value : value * 10 + (*p - '0');
-    if (p == begin || p != end)
+    decimal d;
+    if (!read_decimal(begin, end, decimal_form{false, decimal_point::none, false}, d))
         bad_argument("width", arg, "not a whole number of pixels");
+    // More than four digits is beyond 4000 without reading them.
+    const long long value =
+        d.whole_digits() > 4 ? picture_width_max + 1 : static_cast<long long>(shifted_whole(d, 0));
     if (value < picture_width_min || value > picture_width_max)
         bad_argument("width", arg, "not from 320 to 4000 pixels");
     return static_cast<int>(value);

@@ -2,45 +2,19 @@
 // comment for each line, and --setups reads such a file, or setupgen's, back and checks it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "program_output.hpp"
 #include "run_program.hpp"
 
 namespace {
 
 // setupgen's catalogue as entries of six lines, in its order.
-struct entry {
-    std::string name;
-    std::string text;
-    long rf1_mhz = 0;
-};
-
-std::vector<entry> catalogue_entries()
-{
-    const run_result r = run_program(SETUPGEN_PATH, "");
-    std::istringstream in(r.out);
-    std::vector<entry> all;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("Name = ", 0) == 0)
-            all.push_back({line.substr(7, 7), ""});
-        all.back().text += line + "\n";
-        long rf1 = 0;
-        if (std::sscanf(line.c_str(), "  rf1 = %ld.", &rf1) == 1)
-            all.back().rf1_mhz = rf1;
-    }
-    return all;
-}
-
-const std::vector<entry>& catalogue()
-{
-    static const std::vector<entry> all = catalogue_entries();
-    return all;
-}
+using entry = setupgen_entry;
+const std::vector<entry>& catalogue() { return setupgen_catalogue(); }
 
 const entry& entry_of(const std::string& name)
 {
@@ -60,27 +34,6 @@ const char close_line[] = " /\n";
 run_result setupfind(const std::string& input, const std::vector<std::string>& args)
 {
     return run_program(SETUPFIND_PATH, input, stdout_to::capture, args);
-}
-
-std::vector<std::string> fields(const std::string& row)
-{
-    std::vector<std::string> f;
-    std::istringstream in(row);
-    std::string cell;
-    while (std::getline(in, cell, '\t'))
-        f.push_back(cell);
-    return f;
-}
-
-std::vector<std::vector<std::string>> tsv_rows(const std::string& out)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(out);
-    std::string line;
-    std::getline(in, line);  // the header
-    while (std::getline(in, line))
-        rows.push_back(fields(line));
-    return rows;
 }
 
 // The columns of a TSV row.
@@ -129,7 +82,8 @@ TEST(setup_file, writes_setupgen_entries_with_a_comment_for_each_line_held)
     // from some setups: the entries of every setup, each the catalogue's to the byte.
     std::string lines;
     for (std::size_t i = 0; i < catalogue().size(); ++i)
-        lines += std::to_string(catalogue()[i].rf1_mhz + 256) + ".5 n" + std::to_string(i) + "\n";
+        lines +=
+            std::to_string(catalogue()[i].rf1 / 1000 + 256) + ".5 n" + std::to_string(i) + "\n";
     lines += "86300 near\033[31m\n86301\n";
     const std::vector<std::string> margin = {"--margin=30"};
     const run_result table = setupfind(lines, with({"--tsv"}, margin));

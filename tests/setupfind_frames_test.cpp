@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "program_output.hpp"
 #include "run_program.hpp"
 
 namespace {
@@ -16,27 +17,6 @@ namespace {
 const std::string header = "frequency\tsetup\trf1\trf2\tlo1\tif\tfirst_if\tmargin\trest\tline\n";
 const std::string orion = "--source=05:35:14.5,-05:22:30";
 const std::string sierra = "--site=-3.4,37.07,2850";
-
-std::vector<std::string> fields(const std::string& row)
-{
-    std::vector<std::string> f;
-    std::istringstream in(row);
-    for (std::string cell; std::getline(in, cell, '\t');)
-        f.push_back(cell);
-    return f;
-}
-
-// The rows of a TSV answer, each split into its fields, without the header.
-std::vector<std::vector<std::string>> rows_of(const std::string& tsv)
-{
-    std::vector<std::vector<std::string>> rows;
-    std::istringstream in(tsv);
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line))
-        rows.push_back(fields(line));
-    return rows;
-}
 
 // Sky frequencies from the Doppler factors that astropy's SpectralCoord gives for these
 // observations (the reference table of doppler_test.cpp, computed with Debian's
@@ -73,7 +53,7 @@ TEST(setupfind_frames, shifts_to_the_sky_frequency_of_an_observation)
         args.insert(args.begin(), "--tsv");
         const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, args);
         ASSERT_EQ(r.status, 0) << r.err;
-        const auto rows = rows_of(r.out);
+        const auto rows = tsv_rows(r.out);
         ASSERT_FALSE(rows.empty());
         // The reference agrees to 0.02 kHz; the row rounds to 1 kHz.
         EXPECT_NEAR(std::strtod(rows[0][0].c_str(), nullptr), c.sky, 0.00052);
@@ -216,8 +196,8 @@ TEST(setupfind_frames, adds_the_earths_rotation_with_the_sign_of_rising_and_sett
         std::vector<std::string> lookup = args;
         lookup.insert(lookup.end(), {"--tsv", "86000"});
         const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, lookup);
-        ASSERT_FALSE(rows_of(r.out).empty());
-        EXPECT_EQ(rows_of(r.out)[0][0], c.sky);
+        ASSERT_FALSE(tsv_rows(r.out).empty());
+        EXPECT_EQ(tsv_rows(r.out)[0][0], c.sky);
         std::vector<std::string> text = args;
         text.emplace_back("86000");
         const std::vector<double> v = observer_velocity(text);
@@ -381,7 +361,7 @@ TEST(setupfind_frames, holds_a_line_only_if_it_stays_in_all_through_a_window)
         const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
                                          {"--tsv", orion, "--frame=bary", at, "86521.24"});
         std::string names;
-        for (const auto& row : rows_of(r.out))
+        for (const auto& row : tsv_rows(r.out))
             names += row[1] + " ";
         return names;
     };
@@ -392,9 +372,9 @@ TEST(setupfind_frames, holds_a_line_only_if_it_stays_in_all_through_a_window)
     const run_result r =
         run_program(SETUPFIND_PATH, "", stdout_to::capture,
                     {"--tsv", orion, "--frame=bary", "--at=2027-01-01/2027-12-31", "86521.24"});
-    ASSERT_FALSE(rows_of(r.out).empty());
-    EXPECT_EQ(rows_of(r.out)[0][0], "86513.654");
-    EXPECT_EQ(rows_of(r.out)[0][7], "201.654");
+    ASSERT_FALSE(tsv_rows(r.out).empty());
+    EXPECT_EQ(tsv_rows(r.out)[0][0], "86513.654");
+    EXPECT_EQ(tsv_rows(r.out)[0][7], "201.654");
 }
 
 // A plan: each line once, in the plan's setup that holds it best, rows grouped by setup in
@@ -406,7 +386,7 @@ TEST(setupfind_plan, groups_its_rows_by_setup_and_counts_them)
     const run_result r = run_program(SETUPFIND_PATH, list, stdout_to::capture, {"--plan"});
     std::vector<std::string> shown;  // each row's setup and line
     for (const auto& row :
-         rows_of(run_program(SETUPFIND_PATH, list, stdout_to::capture, {"--plan", "--tsv"}).out))
+         tsv_rows(run_program(SETUPFIND_PATH, list, stdout_to::capture, {"--plan", "--tsv"}).out))
         shown.push_back(row[1] + " " + row[9]);
     const std::vector<std::string> want = {"o3mm_ff SiO", "o3mm_ff SO", "o3mm_fg H13CO+",
                                            "o3mm_gh HCN"};
@@ -562,7 +542,7 @@ TEST(setupfind_plan, draws_a_mark_for_each_row_of_100000_lines)
     for (std::size_t at = svg.out.find("class=\"mark\""); at != std::string::npos;
          at = svg.out.find("class=\"mark\"", at + 1))
         ++marks;
-    EXPECT_EQ(marks, rows_of(rows.out).size());
+    EXPECT_EQ(marks, tsv_rows(rows.out).size());
     EXPECT_GT(marks, 100000U);
     // Each mark has a label, or its panel counts it among those without one.
     std::size_t labels = 0;

@@ -14,48 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "program_output.hpp"
 #include "run_program.hpp"
 
 namespace {
 
 // An entry of the catalogue as setupgen prints it; frequencies in kHz.
-struct setup {
-    std::string name;
-    long rf1 = 0;
-    long rf2 = 0;
-    long lo1 = 0;
-    long if1low = 0;
-};
-
-std::vector<setup> read_catalogue()
-{
-    const run_result r = run_program(SETUPGEN_PATH, "");
-    std::istringstream in(r.out);
-    std::vector<setup> all;
-    std::string line;
-    char name[16];
-    long a = 0;
-    long b = 0;
-    while (std::getline(in, line)) {
-        if (std::sscanf(line.c_str(), "Name = %15s", name) == 1)
-            all.push_back(setup{name});
-        else if (std::sscanf(line.c_str(), "  rf1 = %ld.", &a) == 1)
-            all.back().rf1 = a * 1000;
-        else if (std::sscanf(line.c_str(), "  rf2 = %ld.", &a) == 1)
-            all.back().rf2 = a * 1000;
-        else if (std::sscanf(line.c_str(), "  pol = RCP, LCP lo1 = %ld.", &a) == 1)
-            all.back().lo1 = a * 1000;
-        else if (std::sscanf(line.c_str(), "  ! First IF = %ld. to %ld.", &a, &b) == 2)
-            all.back().if1low = a * 1000;
-    }
-    return all;
-}
-
-const std::vector<setup>& catalogue()
-{
-    static const std::vector<setup> all = read_catalogue();
-    return all;
-}
+using setup = setupgen_entry;
+const std::vector<setup>& catalogue() { return setupgen_catalogue(); }
 
 // kHz as MHz with at most three decimals and no trailing zeros.
 std::string mhz(long khz)
@@ -207,6 +173,7 @@ TEST(setupfind, puts_the_first_if_nearer_14200_first_among_equal_margins)
     EXPECT_EQ(r.out, std::string(header) + expect(80768000, 0, "").rows);
 }
 
+// The reading itself is tested in reading_test.cpp; these are the operand's messages.
 TEST(setupfind, reads_a_frequency_as_typed_and_rounds_it_once)
 {
     struct operand {
@@ -216,39 +183,15 @@ TEST(setupfind, reads_a_frequency_as_typed_and_rounds_it_once)
         const char* quoted = nullptr;  // as the diagnostic quotes it, if not as typed
     };
     const operand cases[] = {
-        {"86243", "86243", nullptr},
         {"86243.44", "86243.44", nullptr},
         {"86.24344GHz", "86243.44", nullptr},
-        {"86243.44 MHz", "86243.44", nullptr},
-        {"86243.44\tmhz", "86243.44", nullptr},
-        {"0086243.", "86243", nullptr},
         {"86243.0005", "86243", nullptr},  // a tie goes to the even kHz
-        {"86243.0015", "86243.002", nullptr},
-        {"86243.00050001", "86243.001", nullptr},
-        {"86.24300051GHz", "86243.001", nullptr},      // the digit right after the 5 counts too
-        {"86243.000500000001", "86243.001", nullptr},  // and the 12th decimal
-        {"86243 MHZ", "86243", nullptr},
-        {"86.243GHZ", "86243", nullptr},
+        {" 86243\t", "86243", nullptr},    // blanks around, as on a line
         {"Mhz", nullptr, "not a frequency"},
-        {" 86243\t", "86243", nullptr},  // blanks around, as on a line
-        {"000000000000000000000086243", "86243", nullptr},
-        {"86243.0000000000000000000000000000000000001", "86243", nullptr},
         {"86243 ZHz", nullptr, "unknown unit \"ZHz\""},
-        {"86243 @Hz", nullptr, "unknown unit \"@Hz\""},
-        {"86243 [Hz", nullptr, "unknown unit \"[Hz\""},
-        {"86243kHz", nullptr, "unknown unit \"kHz\""},
-        {"86243 Hz", nullptr, "unknown unit \"Hz\""},
         {"-86243", nullptr, nullptr},  // an option to getopt
-        {"+86243", nullptr, "not a frequency"},
-        {"8.6243e4", nullptr, "not a frequency"},
-        {"nan", nullptr, "not a frequency"},
-        {"inf", nullptr, "not a frequency"},
-        {".", nullptr, "not a frequency"},
-        {"", nullptr, "not a frequency"},
         {"86243 MHz x", nullptr, "not a frequency"},
-        {"86243x", nullptr, "not a frequency"},
         {"0", nullptr, "not a positive frequency"},
-        {"000.000 GHz", nullptr, "not a positive frequency"},
         {"1000000000 x", nullptr, "not a frequency"},
         {"86\001\t\"\\\xc3\xa9", nullptr, "not a frequency", R"(86\001\011\"\\\303\251)"},
     };

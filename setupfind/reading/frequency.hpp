@@ -5,24 +5,7 @@
 
 #include <erfam.h>  // ERFA_CMPS
 
-// The blanks of a frequency's text: spaces and tabs.
-inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// p moved past the blanks at it, up to end.
-inline const char* skip_blanks(const char* p, const char* end)
-{
-    while (p < end && is_blank(*p))
-        ++p;
-    return p;
-}
-
-// begin .. end without the blanks at either end.
-inline void trim_blanks(const char*& begin, const char*& end)
-{
-    begin = skip_blanks(begin, end);
-    while (end > begin && is_blank(end[-1]))
-        --end;
-}
+#include "decimal_scan.hpp"
 
 enum class number_status {
     ok,
@@ -37,6 +20,10 @@ struct frequency {
     std::uint64_t nano = 0;  // in units of 10^-9 MHz, the digits beyond cut off
     bool zero = true;        // every digit is 0
 };
+
+// d, digits with an optional point, in MHz (shift 3) or GHz (shift 6), as a frequency. False if
+// it is 10^9 MHz or more: f is then left as it was.
+bool frequency_of(const decimal& d, int shift, frequency& f);
 
 // Reads a frequency from text[0] .. end[-1]: digits with an optional point (at least one
 // digit), then optional blanks or tabs, then optionally the unit MHz (the default) or GHz

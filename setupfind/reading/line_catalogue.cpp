@@ -1,11 +1,11 @@
 // The fixed-width catalogue form of a line list: one line per transition, its fields by column.
+// Each numeric field is cut out by its columns, trimmed, and read whole by the decimal scan in
+// its own form; FREQ then converts as a typed frequency does.
 #include "line_catalogue.hpp"
 
 #include <cstring>
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // Columns first .. last (from 1, both included) of the line, clipped to its end, without
 // the blanks at either end.
@@ -19,103 +19,24 @@ void field(const char* text, std::size_t len, std::size_t first, std::size_t las
     trim_blanks(begin, end);
 }
 
-// An optional sign, then digits with an optional point (at least one digit): the whole text.
-// With a point required, or not allowed (an integer).
-enum class point { optional, required, none };
-bool is_number(const char* p, const char* end, point rule, bool sign = true)
-{
-    if (sign && p < end && (*p == '+' || *p == '-'))
-        ++p;
-    int digits = 0;
-    int points = 0;
-    for (; p < end; ++p) {
-        if (is_digit(*p))
-            ++digits;
-        else if (*p == '.' && rule != point::none)
-            ++points;
-        else
-            return false;
-    }
-    return digits > 0 && points <= 1 && (rule != point::required || points == 1);
-}
+// The forms of the numeric fields: FREQ has a point and no sign, TAG is a signed integer, the
+// others have an optional sign and an optional point, QNFMT is digits alone.
+constexpr decimal_form freq_form{false, decimal_point::required, false};
+constexpr decimal_form signed_form{true, decimal_point::optional, false};
+constexpr decimal_form integer_form{true, decimal_point::none, false};
+constexpr decimal_form digits_form{false, decimal_point::none, false};
 
-// The number at p .. end (is_number's form) in units of 10^-9, the digits beyond rounded
-// toward +infinity if up, else toward -infinity. False if it has more than 9 digits before
-// the point.
-bool read_fixed(const char* p, const char* end, bool up, std::int64_t& v)
+// d in units of 10^-9, the digits beyond rounded toward +infinity if up, else toward
+// -infinity. False if it has more than 9 digits before the point.
+bool read_fixed(const decimal& d, bool up, std::int64_t& v)
 {
-    const bool negative = p < end && *p == '-';
-    if (p < end && (*p == '+' || *p == '-'))
-        ++p;
-    while (p < end && *p == '0')
-        ++p;
-    std::int64_t whole = 0;
-    int whole_digits = 0;
-    for (; p < end && is_digit(*p); ++p, ++whole_digits)
-        whole = whole * 10 + (*p - '0');
-    if (whole_digits > 9)
+    if (d.whole_digits() > 9)
         return false;
-    std::int64_t frac = 0;
-    int frac_digits = 0;
-    bool beyond = false;
-    if (p < end && *p == '.')
-        ++p;
-    for (; p < end; ++p) {
-        if (frac_digits < 9) {
-            frac = frac * 10 + (*p - '0');
-            ++frac_digits;
-        } else {
-            beyond = beyond || *p != '0';
-        }
-    }
-    for (; frac_digits < 9; ++frac_digits)
-        frac *= 10;
-    const std::int64_t magnitude = whole * 1000000000 + frac;
+    const auto magnitude = static_cast<std::int64_t>(shifted_whole(d, 9));
     // The cut moved the value toward zero: right for +infinity below zero and for -infinity
     // above it.
-    const bool away = beyond && negative != up;
-    v = negative ? -(magnitude + (away ? 1 : 0)) : magnitude + (away ? 1 : 0);
-    return true;
-}
-
-// FREQ, digits with one point (is_number's form, no sign), read as read_frequency reads a typed
-// frequency, without its look for a unit: nano in 10^-9 MHz with the digits beyond cut off,
-// khz rounded once with exact ties to even. False if it is 10^9 MHz or more.
-bool read_freq(const char* p, const char* end, frequency& f)
-{
-    while (p < end && *p == '0')
-        ++p;
-    std::uint64_t whole = 0;
-    int whole_digits = 0;
-    for (; p < end && *p != '.'; ++p, ++whole_digits)
-        whole = whole * 10 + static_cast<std::uint64_t>(*p - '0');
-    if (whole_digits > 9)
-        return false;
-    ++p;  // the point
-    std::uint64_t nano = 0;
-    std::uint64_t khz = whole * 1000;
-    int digits = 0;
-    int past_khz = 0;  // the digits beyond the kHz: 0 none but zeros, 1 below half, 2 half, 3 above
-    bool zero = whole == 0;
-    for (; p < end; ++p, ++digits) {
-        const int d = *p - '0';
-        zero = zero && d == 0;
-        if (digits < 9)
-            nano = nano * 10 + static_cast<std::uint64_t>(d);
-        if (digits < 3)
-            khz += static_cast<std::uint64_t>(d) * (digits == 0 ? 100 : digits == 1 ? 10 : 1);
-        else if (digits == 3)
-            past_khz = d > 5 ? 3 : d == 5 ? 2 : d > 0 ? 1 : 0;
-        else if (d != 0)
-            past_khz = past_khz == 2 ? 3 : past_khz == 0 ? 1 : past_khz;
-    }
-    for (; digits < 9; ++digits)
-        nano *= 10;
-    if (past_khz == 3 || (past_khz == 2 && khz % 2 == 1))
-        ++khz;
-    f.khz = static_cast<std::int64_t>(khz);
-    f.nano = whole * 1000000000 + nano;
-    f.zero = zero;
+    const bool away = cut_nonzero(d, 9) && d.negative != up;
+    v = d.negative ? -(magnitude + (away ? 1 : 0)) : magnitude + (away ? 1 : 0);
     return true;
 }
 
@@ -135,7 +56,7 @@ int quantum_count(const catalogue_line& l)
     const char* e = nullptr;
     field(l.text, l.len, 52, 55, b, e);
     std::size_t most = 6;
-    if (is_number(b, e, point::none, false)) {
+    if (is_decimal(b, e, digits_form)) {
         const int n = e[-1] - '0';
         if (n >= 1 && n <= 6)
             most = static_cast<std::size_t>(n);
@@ -164,17 +85,17 @@ bool is_catalogue_line(const char* text, std::size_t len)
     const char* b = nullptr;
     const char* e = nullptr;
     field(text, len, 22, 29, b, e);
-    if (!is_number(b, e, point::optional))
+    if (!is_decimal(b, e, signed_form))
         return false;
     field(text, len, 45, 51, b, e);
     if (b != e || len >= 51)
-        return is_number(b, e, point::none);
+        return is_decimal(b, e, integer_form);
     // A record cut before TAG's digits: FREQ and ERR must be in their columns too.
     field(text, len, 1, 13, b, e);
-    if (!is_number(b, e, point::required, false))
+    if (!is_decimal(b, e, freq_form))
         return false;
     field(text, len, 14, 21, b, e);
-    return is_number(b, e, point::optional);
+    return is_decimal(b, e, signed_form);
 }
 
 catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue_line& l,
@@ -187,29 +108,28 @@ catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue
     const char* b = nullptr;
     const char* e = nullptr;
     field(text, len, 1, 13, b, e);
-    if (!is_number(b, e, point::required, false))
+    decimal freq;
+    if (!read_decimal(b, e, freq_form, freq))
         return catalogue_fault::freq;
-    const char* freq_begin = b;
-    const char* freq_end = e;
     field(text, len, 14, 21, b, e);
-    if (!is_number(b, e, point::optional))
+    if (!is_decimal(b, e, signed_form))
         return catalogue_fault::err;
     field(text, len, 22, 29, b, e);
     // An F8.4 field has at most 3 digits before the point; read_fixed takes 9.
     l.lgint = 0;
-    if (!is_number(b, e, point::optional) || (with_lgint && !read_fixed(b, e, false, l.lgint)))
+    decimal lgint;
+    if (!read_decimal(b, e, signed_form, lgint) ||
+        (with_lgint && !read_fixed(lgint, false, l.lgint)))
         return catalogue_fault::lgint;
     field(text, len, 45, 51, b, e);
-    if (!is_number(b, e, point::none))
+    decimal tag;
+    if (!read_decimal(b, e, integer_form, tag))
         return catalogue_fault::tag;
-    l.lab = *b == '-';
-    l.tag = 0;
-    for (const char* p = b; p < e; ++p) {
-        if (is_digit(*p))
-            l.tag = l.tag * 10 + (*p - '0');
-    }
+    l.lab = tag.negative;
+    l.tag = static_cast<std::int32_t>(shifted_whole(tag, 0));
+    // FREQ is read as a typed frequency in MHz is.
     l.freq = frequency{};
-    if (!read_freq(freq_begin, freq_end, l.freq))
+    if (!frequency_of(freq, 3, l.freq))
         return catalogue_fault::freq_too_large;
     if (l.freq.zero)
         return catalogue_fault::freq_zero;
@@ -282,9 +202,10 @@ const char* read_lgint_bound(const char* text, std::int64_t& v)
     const char* b = text;
     const char* e = text + std::strlen(text);
     trim_blanks(b, e);
-    if (!is_number(b, e, point::optional))
+    decimal d;
+    if (!read_decimal(b, e, signed_form, d))
         return "not a number";
-    if (!read_fixed(b, e, true, v))
+    if (!read_fixed(d, true, v))
         return "out of range";
     return nullptr;
 }

@@ -3,12 +3,8 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
-#include "line_reader.hpp"
-
-// Bytes of a line that are kept; a longer line is cut, unless only blanks follow.
-inline constexpr std::size_t line_kept = 4096;
+#include "numbered_lines.hpp"
 
 enum class list_form {
     unknown,      // no line read yet that is not blank or a comment
@@ -16,18 +12,15 @@ enum class list_form {
     catalogue,    // the fixed-width catalogue form
 };
 
-struct list_line {
-    const char* text;  // the line's first line_kept bytes; valid until the next line is read
-    std::size_t len;
-    bool cut;               // the line goes on past text with more than blanks
-    bool stray_cr;          // a carriage return that does not end the line
-    std::uintmax_t number;  // counted from 1, blank lines and comments too
-};
+using list_line = numbered_line;
 
 class line_list {
 public:
     // Reads fd through block[0 .. size), which the caller owns; size > line_kept.
-    line_list(int fd, char* block, std::size_t size) : reader_(fd, block, size, line_kept) {}
+    line_list(int fd, char* block, std::size_t size)
+        : lines_(fd, block, size, passed_over::blank_and_comments)
+    {
+    }
 
     // The next line that is not blank (only spaces and tabs) nor a comment (a '#' as its
     // first byte that is not a blank); on read_error, errno tells why.
@@ -36,7 +29,6 @@ public:
     [[nodiscard]] list_form form() const { return form_; }
 
 private:
-    line_reader reader_;
-    std::uintmax_t number_ = 0;
+    numbered_lines lines_;
     list_form form_ = list_form::unknown;
 };

@@ -11,12 +11,12 @@
 #include <erfa.h>
 #include <erfam.h>  // ERFA_DPI
 
+#include "decimal_scan.hpp"
+
 namespace {
 
 constexpr double degree = ERFA_DPI / 180;
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A piece of the text, [begin, end).
@@ -82,21 +82,9 @@ bool skip_digits(const char*& p, const char* end, int max)
     return p > begin && (p == end || !is_digit(*p));
 }
 
-// Moves p past digits with an optional point, at least one digit in all.
-bool skip_decimal(const char*& p, const char* end)
-{
-    const char* begin = p;
-    while (p < end && is_digit(*p))
-        ++p;
-    bool digits = p > begin;
-    if (p < end && *p == '.') {
-        const char* frac = ++p;
-        while (p < end && is_digit(*p))
-            ++p;
-        digits = digits || p > frac;
-    }
-    return digits;
-}
+// A plain decimal number: digits with an optional point, with or without a sign before.
+constexpr decimal_form unsigned_number{false, decimal_point::optional, false};
+constexpr decimal_form signed_number{true, decimal_point::optional, false};
 
 // The value of a number the caller has checked, which ends at a character that cannot
 // continue one (a blank, a comma, a unit letter or the end).
@@ -119,10 +107,7 @@ bool is_unicode_minus(span s)
 // A plain decimal number with an optional sign.
 bool read_number(span s, double& v)
 {
-    const char* p = s.begin;
-    if (p < s.end && (*p == '+' || *p == '-'))
-        ++p;
-    if (!skip_decimal(p, s.end) || p != s.end)
+    if (!is_decimal(s.begin, s.end, signed_number))
         return false;
     v = value_of(s.begin);
     return true;
@@ -184,8 +169,7 @@ const char* read_angle(span s, axis a, double& degrees)
             return "not a right ascension";
         ++p;
     }
-    const char* q = p;
-    if (skip_decimal(q, s.end) && q == s.end) {
+    if (is_decimal(p, s.end, unsigned_number)) {
         degrees = value_of(p);
         if (ra && degrees >= 360)
             return "right ascension must be below 360 degrees";
@@ -499,10 +483,7 @@ const char* read_redshift(const char* text, double& z)
     const span s = trimmed(text);
     if (is_unicode_minus(s))
         return "write the minus sign as '-'";
-    const char* p = s.begin;
-    if (p < s.end && (*p == '+' || *p == '-'))
-        ++p;
-    if (!skip_decimal(p, s.end) || p != s.end)
+    if (!is_decimal(s.begin, s.end, signed_number))
         return "not a redshift";
     const double v = value_of(s.begin);
     if (!std::isfinite(v))

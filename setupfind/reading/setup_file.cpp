@@ -4,33 +4,21 @@
 // the end of the line, and ' /' closes an entry.
 #include "setup_file.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "cells.hpp"
-#include "line_reader.hpp"
-#include "output.hpp"
+#include "decimal_scan.hpp"
+#include "line_fault.hpp"
+#include "numbered_lines.hpp"
 
 namespace {
 
-bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
-
-const char* skip_blanks(const char* p, const char* end)
-{
-    while (p < end && is_blank(*p))
-        ++p;
-    return p;
-}
-
 bool is_keyword_byte(char ch)
 {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
-           ch == '_' || ch == '(' || ch == ')';
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || is_digit(ch) || ch == '_' ||
+           ch == '(' || ch == ')';
 }
 
 bool is_word_byte(char ch)
@@ -43,100 +31,53 @@ bool same_text(const char* a, std::size_t an, const char* b, std::size_t bn)
     return an == bn && std::memcmp(a, b, an) == 0;
 }
 
-// A decimal number: an optional sign, digits with an optional point (at least one digit), and
-// an optional exponent (e, E, d or D, an optional sign and digits), as Fortran reads one. Its
-// value is 0.DIGITS times 10^lead for the significant digits, read across the point.
-struct decimal {
-    bool negative;
-    const char* whole;  // the digits before the point, then those after it
-    std::size_t whole_len;
-    const char* fraction;
-    std::size_t first;  // the significant digits: [first, last) of the two in a row
-    std::size_t last;
-    long long lead;
+// A number as Fortran reads one: an optional sign, digits with an optional point and an
+// optional exponent.
+constexpr decimal_form fortran_number{true, decimal_point::optional, true};
 
-    [[nodiscard]] char digit(std::size_t i) const
-    {
-        return i < whole_len ? whole[i] : fraction[i - whole_len];
-    }
+// Digit i of d's digits before and after the point, read as one run.
+char digit_of(const decimal& d, long long i)
+{
+    const long long n = d.whole_digits();
+    return i < n ? d.whole[i] : d.frac[i - n];
+}
+
+// The significant digits of d, [first, last) of that run: d is 0.DIGITS times 10^lead.
+struct significant {
+    long long first;
+    long long last;
+    long long lead;
 };
 
-const char* skip_digits(const char* p, const char* end)
+significant significant_digits(const decimal& d)
 {
-    while (p < end && *p >= '0' && *p <= '9')
-        ++p;
-    return p;
-}
-
-// The exponent at p .. end, whole: false if it is not one or has more than 9 digits.
-bool read_exponent(const char* p, const char* end, long long& e)
-{
-    if (p == end) {
-        e = 0;
-        return true;
-    }
-    if (*p != 'e' && *p != 'E' && *p != 'd' && *p != 'D')
-        return false;
-    ++p;
-    const bool minus = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+'))
-        ++p;
-    const char* digits = p;
-    p = skip_digits(p, end);
-    if (p != end || p == digits || p - digits > 9)
-        return false;
-    e = 0;
-    for (const char* q = digits; q < end; ++q)
-        e = e * 10 + (*q - '0');
-    e = minus ? -e : e;
-    return true;
-}
-
-bool read_decimal(const char* v, std::size_t n, decimal& d)
-{
-    const char* p = v;
-    const char* end = v + n;
-    const bool minus = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+'))
-        ++p;
-    d.whole = p;
-    p = skip_digits(p, end);
-    d.whole_len = static_cast<std::size_t>(p - d.whole);
-    d.fraction = p;
-    if (p < end && *p == '.')
-        d.fraction = ++p;
-    p = skip_digits(p, end);
-    const auto fraction_len = static_cast<std::size_t>(p - d.fraction);
-    long long exponent = 0;
-    if (d.whole_len + fraction_len == 0 || !read_exponent(p, end, exponent))
-        return false;
-    d.first = 0;
-    d.last = d.whole_len + fraction_len;
-    while (d.first < d.last && d.digit(d.first) == '0')
-        ++d.first;
-    while (d.last > d.first && d.digit(d.last - 1) == '0')
-        --d.last;
-    d.lead = static_cast<long long>(d.whole_len) - static_cast<long long>(d.first) + exponent;
-    d.negative = minus && d.last > d.first;  // -0 is 0
-    return true;
+    significant s{0, d.whole_digits() + (d.frac_end - d.frac), 0};
+    while (s.first < s.last && digit_of(d, s.first) == '0')
+        ++s.first;
+    while (s.last > s.first && digit_of(d, s.last - 1) == '0')
+        --s.last;
+    s.lead = d.whole_digits() - s.first + d.exponent;
+    return s;
 }
 
 }  // namespace
 
 bool same_value(const char* a, std::size_t an, const char* b, std::size_t bn)
 {
-    decimal x{};
-    decimal y{};
-    if (!read_decimal(a, an, x) || !read_decimal(b, bn, y))
+    decimal x;
+    decimal y;
+    if (!read_decimal(a, a + an, fortran_number, x) || !read_decimal(b, b + bn, fortran_number, y))
         return same_text(a, an, b, bn);
-    if (x.negative != y.negative || x.last - x.first != y.last - y.first)
+    const significant sx = significant_digits(x);
+    const significant sy = significant_digits(y);
+    if (sx.last - sx.first != sy.last - sy.first)
         return false;
-    if (x.last == x.first)
-        return true;  // zero, in any form
-    if (x.lead != y.lead)
+    if (sx.last == sx.first)
+        return true;  // zero, in any form, -0 included
+    if (x.negative != y.negative || sx.lead != sy.lead)
         return false;
-    for (std::size_t i = 0; i < x.last - x.first; ++i) {
-        if (x.digit(x.first + i) != y.digit(y.first + i))
+    for (long long i = 0; i < sx.last - sx.first; ++i) {
+        if (digit_of(x, sx.first + i) != digit_of(y, sy.first + i))
             return false;
     }
     return true;
@@ -493,46 +434,29 @@ namespace {
 char block[input_block];
 setup_check check;
 
-void say_bad(const char* file, std::uintmax_t line, const char* why)
-{
-    if (line > 0)
-        std::fprintf(stderr, "%s: %s:%ju: %s\n", program, file, line, why);
-    else
-        std::fprintf(stderr, "%s: %s: %s\n", program, file, why);
-}
-
 }  // namespace
 
 void read_setup_file(const char* path, setup_table& t)
 {
     char file[shown_path_max];
     put_shown_path(file, path);
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fail_errno(program, file, errno, status_trouble);
-    // A line longer than this is a comment past its start, or an error.
-    constexpr std::size_t line_kept = 4096;
-    line_reader lines(fd, block, sizeof block, line_kept);
-    begin_setup_check(check, t);
     bool bad = false;
-    input_line l{};
-    for (;;) {
-        const line_status status = lines.read_line(l);
-        if (status == line_status::end_of_input)
-            break;
-        if (status == line_status::read_error)
-            fail_errno(program, file, errno, status_trouble);
-        // Trailing blanks are not content.
-        const bool cut = l.cut && !l.blank_past_kept;
-        if (const char* why = check_setup_line(check, l.text, l.len, cut)) {
-            say_bad(file, check.why_line, why);
-            bad = true;
+    {
+        // A line longer than line_kept is a comment past its start, or an error.
+        numbered_file lines(path, file, block, sizeof block, passed_over::none,
+                            read_fault_name::bare);
+        begin_setup_check(check, t);
+        numbered_line l{};
+        while (lines.next(l)) {
+            if (const char* why = check_setup_line(check, l.text, l.len, l.cut)) {
+                say_line_fault(file, check.why_line, why);
+                bad = true;
+            }
         }
     }
-    close(fd);
     if (const char* why = end_setup_check(check)) {
         if (!bad || check.why_line > 0)  // "no setup entry" after bad lines says nothing new
-            say_bad(file, check.why_line, why);
+            say_line_fault(file, check.why_line, why);
         bad = true;
     }
     if (bad)

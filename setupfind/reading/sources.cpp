@@ -2,42 +2,38 @@
 // so that a bad line stops the run with nothing written.
 #include "sources.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "frequency.hpp"
-#include "line_reader.hpp"
+#include "line_fault.hpp"
+#include "numbered_lines.hpp"
 #include "output.hpp"
 
 namespace {
 
 char block[input_block];
-constexpr std::size_t line_kept = 4096;
 
 // The file's name as a diagnostic shows it.
 char path_shown[shown_path_max];
 
 bool bad = false;
 
-void say_bad(std::uintmax_t line, const char* why)
+void refuse_line(std::uintmax_t line, const char* why)
 {
-    std::fprintf(stderr, "%s: %s:%ju: %s\n", program, path_shown, line, why);
+    say_line_fault(path_shown, line, why);
     bad = true;
 }
 
 // A text and why it is bad: `what "text": why`.
-void say_bad_field(std::uintmax_t line, const char* what, const char* text, const char* why)
+void refuse_field(std::uintmax_t line, const char* what, const char* text, const char* why)
 {
     char quoted[quoted_max];
     quote(quoted, text, std::strlen(text));
     char message[quoted_max + 128];
     std::snprintf(message, sizeof message, "%s %s: %s", what, quoted, why);
-    say_bad(line, message);
+    refuse_line(line, message);
 }
 
 struct field {
@@ -85,12 +81,12 @@ void read_source_line(source_list& list, std::uintmax_t line, const char* text, 
         char why[96];
         std::snprintf(why, sizeof why, "expected NAME RA DEC VELOCITY, found %d field%s", n,
                       n == 1 ? "" : "s");
-        return say_bad(line, why);
+        return refuse_line(line, why);
     }
     if (list.n == max_sources) {
         char why[64];
         std::snprintf(why, sizeof why, "more than %d sources", max_sources);
-        return say_bad(line, why);
+        return refuse_line(line, why);
     }
     // NUL-terminated copies for the readers, which take whole texts.
     const field place{f[1].begin, f[joined ? 1 : 2].end};
@@ -106,14 +102,14 @@ void read_source_line(source_list& list, std::uintmax_t line, const char* text, 
 
     listed_source& s = list.at[list.n];
     if (const char* why = read_source(place_text, s.where))
-        return say_bad_field(line, "source", place_text, why);
+        return refuse_field(line, "source", place_text, why);
     switch (read_velocity(speed_text, s.velocity)) {
     case velocity_status::ok:
         break;
     case velocity_status::bad_syntax:
-        return say_bad_field(line, "velocity", speed_text, "not a number of km/s");
+        return refuse_field(line, "velocity", speed_text, "not a number of km/s");
     case velocity_status::too_fast:
-        return say_bad_field(line, "velocity", speed_text, "at or beyond the speed of light");
+        return refuse_field(line, "velocity", speed_text, "at or beyond the speed of light");
     }
     const auto name_len = static_cast<std::size_t>(f[0].end - f[0].begin);
     s.name_len = utf8_cut(f[0].begin, name_len, name_max);
@@ -131,7 +127,7 @@ void read_source_line(source_list& list, std::uintmax_t line, const char* text, 
         quote(quoted, s.name, s.name_len);
         std::snprintf(why, sizeof why, "source %s is already on line %ju", quoted,
                       list.line_of[first]);
-        return say_bad(line, why);
+        return refuse_line(line, why);
     }
     list.line_of[list.n++] = line;
 }
@@ -141,32 +137,19 @@ void read_source_line(source_list& list, std::uintmax_t line, const char* text, 
 void read_sources(const char* path, source_list& list)
 {
     put_shown_path(path_shown, path);
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        fail_errno(program, path_shown, errno, status_trouble);
-    line_reader reader(fd, block, sizeof block, line_kept);
-    std::uintmax_t lines = 0;
-    input_line l{};
-    for (;;) {
-        const line_status status = reader.read_line(l);
-        if (status == line_status::end_of_input)
-            break;
-        if (status == line_status::read_error)
-            fail_errno(program, path_shown, errno, status_trouble);
-        ++lines;
-        const bool cut = l.cut && !l.blank_past_kept;  // trailing blanks are not content
-        const char* end = l.text + l.len;
-        const char* p = skip_blanks(l.text, end);
-        if ((p == end && !cut) || (p < end && *p == '#'))
-            continue;
-        if (l.cr_past_kept || std::memchr(l.text, '\r', l.len) != nullptr)
-            say_bad(lines, "carriage return inside the line");
-        else if (cut)
-            say_bad(lines, "line too long");
-        else
-            read_source_line(list, lines, l.text, l.len);
+    {
+        numbered_file lines(path, path_shown, block, sizeof block, passed_over::blank_and_comments,
+                            read_fault_name::bare);
+        numbered_line l{};
+        while (lines.next(l)) {
+            if (l.stray_cr)
+                refuse_line(l.number, "carriage return inside the line");
+            else if (l.cut)
+                refuse_line(l.number, "line too long");
+            else
+                read_source_line(list, l.number, l.text, l.len);
+        }
     }
-    close(fd);
     if (bad)
         std::_Exit(status_trouble);
     if (list.n == 0) {

@@ -1,9 +1,14 @@
-// The species directory that comes with the catalogues: a species' name by its tag.
+// The species directory that comes with the catalogues: a species' name by its tag. The file is
+// read as numbered lines, each by column, into a table kept in order of tag.
 #include "species.hpp"
 
+#include <cstdio>
 #include <cstring>
 
-#include "frequency.hpp"
+#include "cells.hpp"
+#include "decimal_scan.hpp"
+#include "line_fault.hpp"
+#include "numbered_lines.hpp"
 
 namespace {
 
@@ -22,6 +27,9 @@ std::size_t place_of(const species_directory& d, std::int32_t tag)
     return low;
 }
 
+// A file's lines are read through this block.
+char block[input_block];
+
 }  // namespace
 
 species_status add_species(species_directory& d, const char* text, std::size_t len,
@@ -30,16 +38,10 @@ species_status add_species(species_directory& d, const char* text, std::size_t l
     const char* b = text;
     const char* e = text + (len < 6 ? len : 6);
     trim_blanks(b, e);
-    if (b < e && (*b == '-' || *b == '+'))
-        ++b;
-    if (b == e)
+    decimal digits;
+    if (!read_decimal(b, e, decimal_form{true, decimal_point::none, false}, digits))
         return species_status::bad_tag;
-    std::int32_t tag = 0;
-    for (const char* p = b; p < e; ++p) {
-        if (*p < '0' || *p > '9')
-            return species_status::bad_tag;
-        tag = tag * 10 + (*p - '0');
-    }
+    const auto tag = static_cast<std::int32_t>(shifted_whole(digits, 0));  // without its sign
     const char* name = text + (len < 7 ? len : 7);
     const char* name_end = text + (len < 21 ? len : 21);
     trim_blanks(name, name_end);
@@ -93,4 +95,31 @@ const char* species_name(species_directory& d, std::int32_t tag, std::size_t& le
     }
     len = d.all[d.last].len;
     return d.all[d.last].name;
+}
+
+bool read_species(const char* path, species_directory& d)
+{
+    char shown[shown_path_max];
+    put_shown_path(shown, path);
+    numbered_file lines(path, shown, block, sizeof block, passed_over::blank_text,
+                        read_fault_name::read_error);
+    numbered_line l{};
+    bool bad = false;
+    while (lines.next(l)) {
+        std::uintmax_t first = 0;
+        const species_status s = add_species(d, l.text, l.len, l.number, first);
+        if (s == species_status::ok)
+            continue;
+        char why[64];
+        if (s == species_status::twice)
+            std::snprintf(why, sizeof why, "TAG (columns 1-6) is already on line %ju", first);
+        char quoted[quoted_max];
+        quote(quoted, l.text, l.len);
+        char message[quoted_max + sizeof why + 4];
+        std::snprintf(message, sizeof message, "%s: %s", quoted,
+                      s == species_status::twice ? why : species_fault_text(s));
+        say_line_fault(shown, l.number, message);
+        bad = true;
+    }
+    return bad;
 }

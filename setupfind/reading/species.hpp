@@ -33,5 +33,10 @@ species_status add_species(species_directory& d, const char* text, std::size_t l
 // Why add_species refused a line; for twice, the caller says where the tag stands.
 const char* species_fault_text(species_status s);
 
+// Reads the directory at path into d, a line of it at a time (blank ones skipped) as
+// add_species takes them, and says what is wrong with each line it refuses. Returns whether it
+// refused any; a file that cannot be opened or read ends the program.
+bool read_species(const char* path, species_directory& d);
+
 // The name of the species with this tag, and its length; nullptr if the directory has none.
 const char* species_name(species_directory& d, std::int32_t tag, std::size_t& len);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "catalogue.hpp"
+#include "decimal_scan.hpp"
 #include "output.hpp"
 
 namespace {
@@ -16,17 +17,13 @@ std::int64_t printed_khz(float v)
 {
     char text[catalogue_mhz_width];
     const char* end = catalogue_mhz(text, v);
-    const char* p = text;
-    while (p < end && *p == ' ')
-        ++p;
-    std::int64_t mhz = 0;
-    const char* digits = p;
-    while (p < end && *p >= '0' && *p <= '9')
-        mhz = mhz * 10 + (*p++ - '0');
+    const char* p = skip_blanks(text, end);
     // Every catalogue frequency fits its field as digits and a point.
-    if (p == digits || p + 1 != end || *p != '.')
+    decimal d;
+    if (!read_decimal(p, end, decimal_form{false, decimal_point::required, false}, d) ||
+        d.frac != d.frac_end)
         fail("setupfind", "a catalogue frequency is not a whole number of MHz", 2);
-    return mhz * 1000;
+    return static_cast<std::int64_t>(shifted_whole(d, 3));
 }
 
 }  // namespace

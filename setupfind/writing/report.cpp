@@ -91,6 +91,8 @@ void bad_input(const input_place& where, const char* why)
     trouble = true;
 }
 
+void count_trouble() { trouble = true; }
+
 void bad_run(const char* message)
 {
     say(message);

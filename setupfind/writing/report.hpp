@@ -29,6 +29,9 @@ void put_line_place(char* p, std::size_t room, const input_place& where);
 // a file is told how to read it.
 void bad_input(const input_place& where, const char* why);
 
+// Makes the run's status 2 for a fault said already.
+void count_trouble();
+
 // Says what is wrong with the run as a whole, and makes its status 2.
 void bad_run(const char* message);
 

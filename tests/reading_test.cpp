@@ -1,0 +1,261 @@
+// setupfind's readers of numbers: a frequency as typed, a catalogue line's columns and the
+// bounds that options give, each read straight from its text.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "frequency.hpp"
+#include "line_catalogue.hpp"
+#include "numbered_lines.hpp"
+#include "species.hpp"
+
+namespace {
+
+// A frequency typed as an operand is read after its leading blanks; its number and unit
+// end where rest points, and anything but blanks after that is for the caller to refuse.
+TEST(frequency, reads_what_is_typed_and_rounds_it_once)
+{
+    const struct {
+        const char* text;
+        number_status status;
+        bool zero;
+        std::int64_t khz;
+        std::uint64_t nano;
+        const char* rest;  // ok and too_large: what follows, blanks skipped; unknown_unit: the unit
+    } cases[] = {
+        {"86243", number_status::ok, false, 86243000, 86243000000000, ""},
+        {"86243.44", number_status::ok, false, 86243440, 86243440000000, ""},
+        {"86.24344GHz", number_status::ok, false, 86243440, 86243440000000, ""},
+        {"86243.44 MHz", number_status::ok, false, 86243440, 86243440000000, ""},
+        {"86243.44\tmhz", number_status::ok, false, 86243440, 86243440000000, ""},
+        {"0086243.", number_status::ok, false, 86243000, 86243000000000, ""},
+        {"86243.0005", number_status::ok, false, 86243000, 86243000500000, ""},  // tie to even
+        {"86243.0015", number_status::ok, false, 86243002, 86243001500000, ""},
+        {"86243.00050001", number_status::ok, false, 86243001, 86243000500010, ""},
+        // The digit right after the 5 counts too, and the 12th decimal.
+        {"86.24300051GHz", number_status::ok, false, 86243001, 86243000510000, ""},
+        {"86243.000500000001", number_status::ok, false, 86243001, 86243000500000, ""},
+        {"86243 MHZ", number_status::ok, false, 86243000, 86243000000000, ""},
+        {"86.243GHZ", number_status::ok, false, 86243000, 86243000000000, ""},
+        {"Mhz", number_status::bad_syntax, true, 0, 0, ""},
+        {" 86243\t", number_status::ok, false, 86243000, 86243000000000, ""},
+        {"000000000000000000000086243", number_status::ok, false, 86243000, 86243000000000, ""},
+        {"86243.0000000000000000000000000000000000001", number_status::ok, false, 86243000,
+         86243000000000, ""},
+        {"86243 ZHz", number_status::unknown_unit, true, 0, 0, "ZHz"},
+        {"86243 @Hz", number_status::unknown_unit, true, 0, 0, "@Hz"},
+        {"86243 [Hz", number_status::unknown_unit, true, 0, 0, "[Hz"},
+        {"86243kHz", number_status::unknown_unit, true, 0, 0, "kHz"},
+        {"86243 Hz", number_status::unknown_unit, true, 0, 0, "Hz"},
+        {"-86243", number_status::bad_syntax, true, 0, 0, ""},
+        {"+86243", number_status::bad_syntax, true, 0, 0, ""},
+        {"8.6243e4", number_status::bad_syntax, true, 0, 0, ""},
+        {"86243,5", number_status::bad_syntax, true, 0, 0, ""},
+        {"nan", number_status::bad_syntax, true, 0, 0, ""},
+        {"inf", number_status::bad_syntax, true, 0, 0, ""},
+        {".", number_status::bad_syntax, true, 0, 0, ""},
+        {"", number_status::bad_syntax, true, 0, 0, ""},
+        {"86243 MHz x", number_status::ok, false, 86243000, 86243000000000, "x"},
+        {"86243x", number_status::bad_syntax, true, 0, 0, ""},
+        {"0", number_status::ok, true, 0, 0, ""},
+        {"000.000 GHz", number_status::ok, true, 0, 0, ""},
+        {"999999999.9994", number_status::ok, false, 999999999999, 999999999999400000, ""},
+        {"999999.9999994GHz", number_status::ok, false, 999999999999, 999999999999400000, ""},
+        {"1000000000 x", number_status::too_large, false, 0, 0, "x"},
+        {"1000000GHz", number_status::too_large, false, 0, 0, ""},
+        {"86\001\t\"\\\xc3\xa9", number_status::bad_syntax, true, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const char* end = c.text + std::strlen(c.text);
+        const char* text = skip_blanks(c.text, end);
+        frequency f;
+        const char* rest = nullptr;
+        const char* unit = nullptr;
+        const char* unit_end = nullptr;
+        const number_status status = read_frequency(text, end, f, rest, unit, unit_end);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(f.khz, c.khz);
+        EXPECT_EQ(f.nano, c.nano);
+        EXPECT_EQ(f.zero, c.zero);
+        if (status == number_status::ok || status == number_status::too_large) {
+            EXPECT_EQ(std::string(skip_blanks(rest, end), end), c.rest);
+        } else if (status == number_status::unknown_unit) {
+            EXPECT_EQ(std::string(unit, unit_end), c.rest);
+        }
+    }
+}
+
+TEST(frequency, reads_a_velocity_below_the_speed_of_light)
+{
+    const struct {
+        const char* text;
+        velocity_status status;
+        std::int64_t v;  // 10^-9 km/s
+    } cases[] = {
+        {" -26.5 ", velocity_status::ok, -26500000000},
+        {"+3", velocity_status::ok, 3000000000},
+        {"0.0000000019", velocity_status::ok, 1},  // cut toward zero
+        {"-0.0000000019", velocity_status::ok, -1},
+        {"299792.4579999999", velocity_status::ok, 299792457999999},
+        {"-299792.458", velocity_status::too_fast, 0},
+        {"299792.4580000001", velocity_status::too_fast, 0},
+        {"1000000", velocity_status::too_fast, 0},
+        {"- 1.5", velocity_status::bad_syntax, 0},
+        {"1e3", velocity_status::bad_syntax, 0},
+        {"1,5", velocity_status::bad_syntax, 0},
+        {"", velocity_status::bad_syntax, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::int64_t v = 0;
+        EXPECT_EQ(read_velocity(c.text, v), c.status);
+        EXPECT_EQ(v, c.v);
+    }
+}
+
+// A catalogue line with the text right-aligned in columns first .. last (from 1).
+std::string with_field(std::string line, std::size_t first, std::size_t last, const char* text)
+{
+    const std::size_t width = last - first + 1;
+    const std::string field = std::string(width - std::strlen(text), ' ') + text;
+    return line.replace(first - 1, width, field);
+}
+
+// SiO v=0 J=2-1: FREQ, ERR, LGINT, DR, ELO, GUP, TAG, QNFMT, then the quantum numbers.
+const std::string sio =
+    "   86243.4400  0.0100 -3.5000 3   12.3456  5  44501 303 2 1 2       1 1 1        ";
+
+TEST(catalogue_line, reads_its_numbers_by_column)
+{
+    const struct {
+        std::size_t first, last;  // the field replaced, or 0
+        const char* text;
+        catalogue_fault fault;
+        std::int64_t khz;
+        std::int64_t lgint;
+        std::int32_t tag;
+        bool lab;
+    } cases[] = {
+        {0, 0, "", catalogue_fault::none, 86243440, -3500000000, 44501, false},
+        {45, 51, "-44501", catalogue_fault::none, 86243440, -3500000000, 44501, true},
+        {45, 51, "+044501", catalogue_fault::none, 86243440, -3500000000, 44501, false},
+        {1, 13, "86243.4285", catalogue_fault::none, 86243428, -3500000000, 44501, false},
+        {1, 13, "86243.428501", catalogue_fault::none, 86243429, -3500000000, 44501, false},
+        {1, 13, "999999999.9", catalogue_fault::none, 999999999900, -3500000000, 44501, false},
+        {22, 29, "3.5", catalogue_fault::none, 86243440, 3500000000, 44501, false},
+        {22, 29, "-.00001", catalogue_fault::none, 86243440, -10000, 44501, false},
+        {14, 21, "-1.", catalogue_fault::none, 86243440, -3500000000, 44501, false},
+        {1, 13, "862434400", catalogue_fault::freq, 0, 0, 0, false},
+        {1, 13, "+86243.44", catalogue_fault::freq, 0, 0, 0, false},
+        {1, 13, "8.6243e4", catalogue_fault::freq, 0, 0, 0, false},
+        {1, 13, "86243,4400", catalogue_fault::freq, 0, 0, 0, false},
+        {1, 13, "1000000000.0", catalogue_fault::freq_too_large, 0, -3500000000, 44501, false},
+        {1, 13, "0.0000", catalogue_fault::freq_zero, 0, -3500000000, 44501, false},
+        {14, 21, "0.01x", catalogue_fault::err, 0, 0, 0, false},
+        {14, 21, "1e-3", catalogue_fault::err, 0, 0, 0, false},
+        {22, 29, "-3.5.0", catalogue_fault::lgint, 0, 0, 0, false},
+        {22, 29, "-3,5", catalogue_fault::lgint, 0, 0, 0, false},
+        {22, 29, "", catalogue_fault::lgint, 0, 0, 0, false},
+        {45, 51, "445O1", catalogue_fault::tag, 0, -3500000000, 0, false},
+        {45, 51, "4450.1", catalogue_fault::tag, 0, -3500000000, 0, false},
+        {45, 51, "-", catalogue_fault::tag, 0, -3500000000, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in columns " + std::to_string(c.first));
+        const std::string line = c.first == 0 ? sio : with_field(sio, c.first, c.last, c.text);
+        catalogue_line l{};
+        EXPECT_EQ(read_catalogue_line(line.data(), line.size(), l), c.fault);
+        EXPECT_EQ(l.freq.khz, c.khz);
+        EXPECT_EQ(l.lgint, c.lgint);
+        if (c.fault == catalogue_fault::none || c.fault == catalogue_fault::freq_too_large ||
+            c.fault == catalogue_fault::freq_zero) {
+            EXPECT_EQ(l.tag, c.tag);
+            EXPECT_EQ(l.lab, c.lab);
+        }
+    }
+}
+
+TEST(catalogue_line, reports_the_first_fault_in_column_order)
+{
+    std::string line = with_field(sio, 1, 13, "1000000000.0");  // read last
+    line = with_field(line, 45, 51, "x");
+    catalogue_line l{};
+    EXPECT_EQ(read_catalogue_line(line.data(), line.size(), l), catalogue_fault::tag);
+    line = with_field(with_field(sio, 14, 21, "x"), 22, 29, "x");
+    EXPECT_EQ(read_catalogue_line(line.data(), line.size(), l), catalogue_fault::err);
+    EXPECT_EQ(read_catalogue_line(sio.data(), 54, l), catalogue_fault::too_short);
+    // Without its LGINT the line still has it checked.
+    line = with_field(sio, 22, 29, "3.5");
+    EXPECT_EQ(read_catalogue_line(line.data(), line.size(), l, false), catalogue_fault::none);
+    EXPECT_EQ(l.lgint, 0);
+    line = with_field(sio, 22, 29, "3.5x");
+    EXPECT_EQ(read_catalogue_line(line.data(), line.size(), l, false), catalogue_fault::lgint);
+}
+
+TEST(catalogue_line, takes_a_bound_for_lgint_rounded_up)
+{
+    const struct {
+        const char* text;
+        const char* why;
+        std::int64_t v;
+    } cases[] = {
+        {" -3.5 ", nullptr, -3500000000},
+        {"-3.0000000019", nullptr, -3000000001},  // toward +infinity: nearer zero below it
+        {"3.0000000001", nullptr, 3000000001},
+        {"3.0000000000", nullptr, 3000000000},
+        {"999999999.9999999999", nullptr, 1000000000000000000},
+        {"1000000000", "out of range", 0},
+        {"1e5", "not a number", 0},
+        {"3,5", "not a number", 0},
+        {"", "not a number", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::int64_t v = 0;
+        const char* why = read_lgint_bound(c.text, v);
+        EXPECT_STREQ(why, c.why);
+        EXPECT_EQ(v, c.v);
+    }
+}
+
+// A temporary file holding text, removed at the end of its scope.
+struct temp_file {
+    char path[24] = "/tmp/species_XXXXXX";
+    explicit temp_file(const std::string& text)
+    {
+        const int fd = mkstemp(path);
+        EXPECT_GE(fd, 0);
+        EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+    }
+    ~temp_file() { unlink(path); }
+    temp_file(const temp_file&) = delete;
+    temp_file& operator=(const temp_file&) = delete;
+};
+
+// The directory is read by column: a line blank in what is kept is passed over whatever
+// follows, but a '#' starts no comment there, and a refused line does not stop the rest. Its
+// diagnostics are tested end to end.
+TEST(species, reads_a_directory_by_line_passing_over_blank_ones)
+{
+    static species_directory d;  // large: not on the stack
+    const temp_file blank(" 44501 SiO\n\n" + std::string(line_kept, ' ') + "x\n");
+    EXPECT_FALSE(read_species(blank.path, d));
+    const temp_file hash("# 27001 HCN\n 27001 HCN\n");
+    EXPECT_TRUE(read_species(hash.path, d));
+    for (const auto& [tag, name] : {std::pair{44501, "SiO"}, std::pair{27001, "HCN"}}) {
+        std::size_t len = 0;
+        const char* got = species_name(d, tag, len);
+        ASSERT_NE(got, nullptr);
+        EXPECT_EQ(std::string(got, len), name);
+    }
+}
+
+}  // namespace
