@@ -143,6 +143,8 @@ void answer_list(run_state& run, const list_source& from)
         const input_place where{l.number, l.text, l.len, nullptr, 0, from.shown};
         if (l.stray_cr)
             bad_input(where, "carriage return inside the line");
+        else if (is_catalogue_line(l.text, l.len))  // its columns would be read as a name
+            bad_input(where, "a catalogue line in a list of frequencies");
         else
             answer_list_line(run, where, l.cut);
     }

@@ -178,7 +178,7 @@ TEST(setupfind_lists, reads_a_catalogue_by_column)
 // catalogue record, whole or cut, has a number in LGINT's columns and an integer in TAG's, or
 // before TAG numbers in FREQ's and ERR's; a line of the list form starts with its frequency,
 // and its name does not put numbers in exactly those columns. A second line, a whole record,
-// shows the form taken.
+// shows the form taken: a catalogue reads it, a list of frequencies refuses it.
 TEST(setupfind_lists, tells_a_catalogue_from_a_list_by_its_first_line)
 {
     const std::string record = cat{}.text();
@@ -220,7 +220,11 @@ TEST(setupfind_lists, tells_a_catalogue_from_a_list_by_its_first_line)
         const bool named = r.out.find("\t88631.847\t44501 2,1,2-1,1,1\n") != std::string::npos;
         EXPECT_EQ(named, c.catalogue) << r.out;
         const std::string end = ": " + c.diagnostic + "\n";
-        if (c.diagnostic.empty())
+        const std::string refused = "setupfind: " + path + ":3: \"" + second.substr(0, 64) +
+                                    "\"...: a catalogue line in a list of frequencies\n";
+        if (!c.catalogue)
+            EXPECT_EQ(r.err, refused);
+        else if (c.diagnostic.empty())
             EXPECT_EQ(r.err, "");
         else
             EXPECT_TRUE(r.err.starts_with("setupfind: " + path + ":2: ") && r.err.ends_with(end))
