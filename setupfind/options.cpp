@@ -75,6 +75,7 @@ const char usage[] =
     "      --entries          write the answer's setups as catalogue entries, each line\n"
     "                         they hold in a comment, instead of a table\n"
     "      --setups=FILE      use only the setups whose catalogue entries FILE holds\n"
+    "                         (--sources, --species and --setups each take one file)\n"
     "      --help             display this help and exit\n"
     "      --version          output version information and exit\n"
     "\n"
@@ -188,6 +189,19 @@ bool list_possibilities(char* message, std::size_t room, const char* word, const
         std::snprintf(message, sizeof message, "invalid option -- %s", quoted);
     }
     bad_usage(message);
+}
+
+// The file of an option that reads one file; given a second time it ends the run, since one
+// of the two would go unread.
+const char* one_file(const char* given, const char* option)
+{
+    if (given != nullptr) {
+        char message[96];
+        std::snprintf(message, sizeof message, "option '--%s' given twice; it reads one file",
+                      option);
+        bad_usage(message);
+    }
+    return optarg;
 }
 
 // Ends the run with status 2 if a reader found the argument of option `what` bad.
@@ -327,7 +341,7 @@ void read_options(int argc, char** argv, settings& s)
             check_argument("source", optarg, read_source(optarg, s.where_from));
             break;
         case opt_sources:
-            s.sources_file = optarg;
+            s.sources_file = one_file(s.sources_file, "sources");
             break;
         case opt_frame:
             s.has_frame = true;
@@ -352,7 +366,7 @@ void read_options(int argc, char** argv, settings& s)
             s.line_files[s.nline_files++] = optarg;
             break;
         case opt_species:
-            s.species_file = optarg;
+            s.species_file = one_file(s.species_file, "species");
             break;
         case opt_min_lgint:
             s.has_min_lgint = true;
@@ -375,7 +389,7 @@ void read_options(int argc, char** argv, settings& s)
             s.entries = true;
             break;
         case opt_setups:
-            s.setups_file = optarg;
+            s.setups_file = one_file(s.setups_file, "setups");
             break;
         case opt_help:
             answer(usage);

@@ -478,6 +478,16 @@ TEST(setupfind_lists, names_the_bad_lines_of_a_species_directory)
                                             {"--tsv", "--species=" + over, "--lines=" + catalogue});
     EXPECT_EQ(too_many.err,
               "setupfind: " + over + ":16385: \" 44502 CS\": more than 16384 species\n");
+    // A directory that names nothing is refused, as an empty sources or setup file is.
+    for (const char* nothing : {"", "\n  \n"}) {
+        const std::string empty = dir.file("empty.txt", nothing);
+        const run_result none =
+            run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                        {"--tsv", "--species=" + empty, "--lines=" + catalogue});
+        EXPECT_EQ(none.err, "setupfind: " + empty + ": no species in it\n");
+        EXPECT_EQ(none.out, "");
+        EXPECT_EQ(none.status, 2);
+    }
 }
 
 // Files of --lines are answered in order, then the operands; a line of a file is named by the

@@ -288,6 +288,11 @@ TEST(setupfind, answers_help_and_version_and_points_to_help_on_a_bad_option)
         {{"--svg", "--width=600px"}, "width \"600px\": not a whole number of pixels"},
         {{"--svg", "--width="}, "width \"\": not a whole number of pixels"},
         {{"--width=600", "86243"}, "option '--width' needs '--svg'"},
+        // One file each: a second would leave the first unread.
+        {{"--setups=a", "--setups=b", "86243"}, "option '--setups' given twice; it reads one file"},
+        {{"--sources=a", "--sources=a"}, "option '--sources' given twice; it reads one file"},
+        {{"--species=a", "--lines=c", "--species=b"},
+         "option '--species' given twice; it reads one file"},
     };
     for (const auto& c : bad_options) {
         SCOPED_TRACE(c.message);

@@ -9,6 +9,7 @@
 #include "decimal_scan.hpp"
 #include "line_fault.hpp"
 #include "numbered_lines.hpp"
+#include "output.hpp"
 
 namespace {
 
@@ -120,6 +121,11 @@ bool read_species(const char* path, species_directory& d)
                       s == species_status::twice ? why : species_fault_text(s));
         say_line_fault(shown, l.number, message);
         bad = true;
+    }
+    if (!bad && d.n == 0) {  // it would name nothing
+        char message[sizeof shown + 32];
+        std::snprintf(message, sizeof message, "%s: no species in it", shown);
+        fail(program, message, status_trouble);
     }
     return bad;
 }

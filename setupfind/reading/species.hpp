@@ -35,7 +35,8 @@ const char* species_fault_text(species_status s);
 
 // Reads the directory at path into d, a line of it at a time (blank ones skipped) as
 // add_species takes them, and says what is wrong with each line it refuses. Returns whether it
-// refused any; a file that cannot be opened or read ends the program.
+// refused any; a file that cannot be opened or read, or that holds no line at all, ends the
+// program.
 bool read_species(const char* path, species_directory& d);
 
 // The name of the species with this tag, and its length; nullptr if the directory has none.
