@@ -53,6 +53,7 @@ int main(int argc, char** argv)
     begin_sky_shift(options, sources, shift);
     begin_line_lists(options, shift, species, lists);
     run_state run{options, table, sources, shift, species, lists, kept, found};
+    name_sources_never_up(run);
     // On a terminal each line's answer is shown before the next line is read.
     if (!options.svg && !options.entries)
         begin_rows(run);

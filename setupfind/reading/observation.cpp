@@ -512,3 +512,20 @@ const char* read_redshift(const char* text, double& z)
     z = v;
     return nullptr;
 }
+
+const char* read_elevation(const char* text, double& degrees)
+{
+    const span s = trimmed(text);
+    if (is_unicode_minus(s))
+        return "write the minus sign as '-'";
+    const char* p = s.begin;
+    if (p < s.end && (*p == '+' || *p == '-'))
+        ++p;
+    if (!skip_decimal(p, s.end) || p != s.end)
+        return "not a number of degrees";
+    const double v = value_of(s.begin);
+    if (!(v >= 0 && v <= 90))
+        return "not from 0 to 90 degrees";
+    degrees = v == 0 ? 0 : v;  // -0 is 0
+    return nullptr;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "doppler.hpp"
+#include "elevation.hpp"
 #include "frequency.hpp"
 #include "settings.hpp"
 #include "sources.hpp"
@@ -26,6 +27,10 @@ struct source_shift {
     bool low_first;  // over a window, the lowest factor comes before the highest
     double v_low;    // the observer's velocity in km/s, or its extremes, for the "# " line
     double v_high;
+    // With --elevation: the hours of the window that the source is up, and whether it is
+    // never up in the window (or below the limit at the time).
+    double hours_up;
+    bool never_up;
 };
 
 // The shifts of a run, worked out once by begin_sky_shift: one, or one for each listed
@@ -38,6 +43,7 @@ struct sky_shift {
     int n;           // how many sources: 1, or the number of listed sources
     source_shift at[max_sources];
     window_cache window;
+    sky_cache sky;
 };
 
 // Works the observer's motion out once for the run with settings s into h, for each source of
