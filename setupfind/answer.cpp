@@ -132,8 +132,9 @@ void answer_for_source(run_state& run, const input_place& where, const frequency
     }
     if (!held)
         report_miss(where, m, run.table, run.found, run.options.margin_khz);
+    // A source never up is kept with a sky range that no setup holds: a plan passes it over.
     if (keeps_lines(run.options))
-        keep(run, where, f.khz, sky.low, sky.high, held, k);
+        keep(run, where, f.khz, down ? 0 : sky.low, down ? 0 : sky.high, held, k);
     else if (held)
         write_rows(run, where, f.khz, sky, k);
 }
