@@ -6,7 +6,7 @@
 //   terms bend it by under 0.03" between nodes);
 // - the Earth rotation angle from UT1, taken as UTC, exactly at every evaluation;
 // - the site's part of the observed place (diurnal aberration, the geodetic vertical) from
-//   eraApio and eraAtioq, without refraction.
+//   eraApio, and eraAtioq's arithmetic without refraction.
 // sin(elevation) is A + B cos(H) in the hour angle H, with |B| at most 1, plus terms that drift
 // over days: its second derivative is at most the Earth's rate squared, so between two
 // samples h apart it strays from their chord by at most that times h^2 / 8, and only an
@@ -87,12 +87,12 @@ bool keep_nodes(sky_cache& kept, double tt1, double tt2, double length)
     kept.length = length;
     kept.nodes = nodes;
     kept.astrom = a;
-    kept.leap = lag_end != kept.lag;
+    kept.leap = std::fabs(lag_end - kept.lag) * day_seconds > 0.5;  // not the rounding of days
     return true;
 }
 
 // One source at one site over the window: its CIRS direction at each node, and the site's
-// astrometry, whose rotation angle each evaluation sets.
+// astrometry, to which each evaluation adds the rotation angle.
 struct model {
     const sky_cache* window = nullptr;
     double* place = nullptr;  // 3 a node
@@ -120,8 +120,11 @@ bool build_model(const sky_cache& kept, const geodetic_site& s, double ra, doubl
     return true;
 }
 
-// sin(elevation) less sin(limit) at s seconds of TT from the window's start.
-double height(model& m, double s)
+// sin(elevation) less sin(limit) at s seconds of TT from the window's start: eraAtioq's
+// arithmetic without refraction and without polar motion (the site's astrometry holds none),
+// written out on the interpolated direction so that an evaluation costs one sine and cosine
+// instead of eraAtioq's conversions to angles and back.
+double height(const model& m, double s)
 {
     const sky_cache& w = *m.window;
     const double tt2 = w.tt2 + s / day_seconds;
@@ -134,24 +137,28 @@ double height(model& m, double s)
     const double p = w.nodes > 1 ? x - k : 0;
     const double* a = &m.place[3 * k];
     const double* b = w.nodes > 1 ? a + 3 : a;
-    double v[3] = {a[0] + p * (b[0] - a[0]), a[1] + p * (b[1] - a[1]),
-                   a[2] + p * (b[2] - a[2])};
-    double ri = 0;
-    double di = 0;
-    eraC2s(v, &ri, &di);
-    eraAper(eraEra00(w.tt1, tt2 - lag), &m.site);
-    double aob = 0;
-    double zob = 0;
-    double hob = 0;
-    double dob = 0;
-    double rob = 0;
-    eraAtioq(ri, di, &m.site, &aob, &zob, &hob, &dob, &rob);
-    return std::cos(zob) - m.floor;
+    const double u0 = a[0] + p * (b[0] - a[0]);
+    const double u1 = a[1] + p * (b[1] - a[1]);
+    const double u2 = a[2] + p * (b[2] - a[2]);
+    // The local Earth rotation angle, as eraAper sets it; then -HA,Dec.
+    const double eral = eraEra00(w.tt1, tt2 - lag) + m.site.along;
+    const double c = std::cos(eral);
+    const double sn = std::sin(eral);
+    const double xhd = u0 * c + u1 * sn;
+    const double yhd = u1 * c - u0 * sn;
+    // Diurnal aberration, then the site's horizon.
+    const double f = 1 - m.site.diurab * yhd;
+    const double xhdt = f * xhd;
+    const double yhdt = f * (yhd + m.site.diurab);
+    const double zhdt = f * u2;
+    const double xaet = m.site.sphi * xhdt - m.site.cphi * zhdt;
+    const double zaet = m.site.cphi * xhdt + m.site.sphi * zhdt;
+    return zaet / std::sqrt(xaet * xaet + yhdt * yhdt + zaet * zaet) - m.floor;
 }
 
 // Where sign * height is greatest in [a, b], by golden section: on a sample's interval the
 // elevation turns at most once.
-double best_in(model& m, double sign, double a, double b, double& best)
+double best_in(const model& m, double sign, double a, double b, double& best)
 {
     const double g = 0.6180339887498949;
     double x1 = b - g * (b - a);
@@ -179,7 +186,7 @@ double best_in(model& m, double sign, double a, double b, double& best)
 
 // The instant in [a, b] where height crosses zero, fa and fb on either side of it: by
 // regula falsi with the Illinois step, which keeps each side shrinking.
-double crossing_in(model& m, double a, double fa, double b, double fb)
+double crossing_in(const model& m, double a, double fa, double b, double fb)
 {
     int kept_side = 0;
     while (b - a > crossing_precision) {
@@ -228,7 +235,7 @@ bool add_crossing(up_spans& spans, int& room, bool& up, double t)
 }
 
 // The crossings in one sample's interval [a, b], in order.
-bool crossings_in(model& m, double a, double fa, double b, double fb, double slack,
+bool crossings_in(const model& m, double a, double fa, double b, double fb, double slack,
                   up_spans& spans, int& room, bool& up)
 {
     if ((fa >= 0) != (fb >= 0))
@@ -253,7 +260,7 @@ bool crossings_in(model& m, double a, double fa, double b, double fb, double sla
            add_crossing(spans, room, up, crossing_in(m, t, -best, b, fb));
 }
 
-bool search(model& m, double length, up_spans& spans)
+bool search(const model& m, double length, up_spans& spans)
 {
     const int samples = static_cast<int>(std::ceil(length / sample_step));
     const double h = length / samples;
