@@ -60,8 +60,8 @@ int main(int argc, char** argv)
                 continue;
             }
             up_spans up;
-            spans_over(site, ok.ra, ok.dec, 30 * 3.14159265358979 / 180, t.start.at, t.end.at,
-                       sky, up);
+            spans_over(site, ok.ra, ok.dec, 30 * 3.14159265358979 / 180, t.start.at, t.end.at, sky,
+                       up);
             if (up.n > 0)
                 doppler_over(ok, t.start.at, t.end.at, kept, up.from, up.to, up.n, e);
             forget_spans(up);

@@ -41,8 +41,8 @@ struct reference_sky {
         if (h != hour) {
             const utc_instant at = plus(start, static_cast<double>(h) * 3600);
             double eo = 0;
-            EXPECT_GE(eraApco13(at.jd1, at.jd2, 0, site.longitude, site.latitude, site.height, 0,
-                                0, 0, 0, 0, 1, &astrom, &eo),
+            EXPECT_GE(eraApco13(at.jd1, at.jd2, 0, site.longitude, site.latitude, site.height, 0, 0,
+                                0, 0, 0, 1, &astrom, &eo),
                       0);
             hour = h;
         }
@@ -149,10 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
     elevation, up_spans_case,
     ::testing::Values(
         spans_case{"one_night_north", -3.4, 37.07, 2850, 83.81, -5.38, 30, 2027, 1, 1, 18, 0.6},
-        spans_case{"week_south_rising_daily", 289.6, -24.6, 2600, 201.4, -60, 30, 2027, 3, 1, 0,
-                   7},
-        spans_case{"week_south_northern_source", 289.6, -24.6, 2600, 40, 40, 10, 2027, 3, 1, 0,
-                   7},
+        spans_case{"week_south_rising_daily", 289.6, -24.6, 2600, 201.4, -60, 30, 2027, 3, 1, 0, 7},
+        spans_case{"week_south_northern_source", 289.6, -24.6, 2600, 40, 40, 10, 2027, 3, 1, 0, 7},
         spans_case{"circumpolar_north", -3.4, 37.07, 2850, 120, 80, 20, 2027, 6, 1, 0, 7},
         spans_case{"never_rising_north", -3.4, 37.07, 2850, 83.81, -60, 0, 2027, 1, 1, 0, 7},
         spans_case{"horizon_month_high_latitude", 15, 69.6, 10, 250, 22, 0, 2027, 2, 1, 0, 30},
@@ -173,8 +171,8 @@ TEST(elevation, limits_of_zero_and_ninety_degrees)
     EXPECT_EQ(spans.n, 0);
     EXPECT_EQ(spans.up, 0);
     // At 0 degrees a source on the equator is up half the time.
-    ASSERT_TRUE(spans_over(site, 83.81 * degree, 0, 0, start, plus(start, 3 * 86400.0), kept,
-                           spans));
+    ASSERT_TRUE(
+        spans_over(site, 83.81 * degree, 0, 0, start, plus(start, 3 * 86400.0), kept, spans));
     EXPECT_GE(spans.n, 3);
     EXPECT_NEAR(spans.up / 3600, 36, 0.3);
     forget_spans(spans);

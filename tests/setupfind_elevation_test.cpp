@@ -52,7 +52,8 @@ TEST(setupfind_elevation, refuses_a_bad_limit_and_one_without_its_companions)
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, with_hint(c.message));
     }
-    const run_result no_site = setupfind({"--source=0,0", "--at=2027-01-01", "--elevation=30", "86243"});
+    const run_result no_site =
+        setupfind({"--source=0,0", "--at=2027-01-01", "--elevation=30", "86243"});
     EXPECT_EQ(no_site.status, 2);
     EXPECT_EQ(no_site.err, with_hint("option '--elevation' needs '--site'"));
     const run_result no_time =
@@ -68,8 +69,8 @@ TEST(setupfind_elevation, refuses_a_bad_limit_and_one_without_its_companions)
 TEST(setupfind_elevation, names_a_source_never_up_and_plans_the_others)
 {
     const temp_file sources("Low 05:00:00 -70:00:00 0\nOrionKL 05:35:14.5 -05:22:30 9\n");
-    const run_result r = setupfind({"--sources=" + sources.path(), winter, sierra,
-                                    "--elevation=30", "--plan", "86243", "88631.6"});
+    const run_result r = setupfind({"--sources=" + sources.path(), winter, sierra, "--elevation=30",
+                                    "--plan", "86243", "88631.6"});
     EXPECT_EQ(r.status, 1);
     const std::string why = "source Low never rises above 30\u00b0 in the window";
     EXPECT_EQ(r.err, "setupfind: " + why + "\nsetupfind: source Low: rest 86243 MHz, sky " +
@@ -81,8 +82,8 @@ TEST(setupfind_elevation, names_a_source_never_up_and_plans_the_others)
     EXPECT_NE(r.out.find("OrionKL"), r.out.rfind("OrionKL"));  // both lines planned
     EXPECT_EQ(r.out.find("  Low"), std::string::npos);
     // At 90 degrees nothing is ever up; at one instant a source below the limit is named too.
-    const run_result zenith = setupfind({"--source=05:35:14.5,-05:22:30", winter, sierra,
-                                         "--elevation=90", "86243"});
+    const run_result zenith =
+        setupfind({"--source=05:35:14.5,-05:22:30", winter, sierra, "--elevation=90", "86243"});
     EXPECT_EQ(zenith.status, 1);
     EXPECT_EQ(zenith.err.find("setupfind: source 05:35:14.5 -05:22:30 never rises above 90\u00b0 "
                               "in the window\n"),
@@ -90,10 +91,10 @@ TEST(setupfind_elevation, names_a_source_never_up_and_plans_the_others)
     const run_result day = setupfind({"--source=05:35:14.5,-05:22:30", "--at=2027-01-01T12:00",
                                       sierra, "--elevation=30", "86243"});
     EXPECT_EQ(day.status, 1);
-    EXPECT_EQ(day.err.find("setupfind: source 05:35:14.5 -05:22:30 is below 30\u00b0 at the time\n"),
-              0U);
-    const run_result night = setupfind({"--source=05:35:14.5,-05:22:30", "--at=2027-01-02",
-                                        sierra, "--elevation=30", "86243"});
+    EXPECT_EQ(
+        day.err.find("setupfind: source 05:35:14.5 -05:22:30 is below 30\u00b0 at the time\n"), 0U);
+    const run_result night = setupfind(
+        {"--source=05:35:14.5,-05:22:30", "--at=2027-01-02", sierra, "--elevation=30", "86243"});
     EXPECT_EQ(night.status, 0) << night.err;
     EXPECT_NE(night.out.find("km/s, above 30\u00b0\n"), std::string::npos);
 }
@@ -110,8 +111,8 @@ TEST(setupfind_elevation, takes_the_extremes_while_up_and_all_through_the_same)
               "observer 25.753 to 44.703 km/s");
     EXPECT_EQ(comment(setupfind(limited)).substr(comment(setupfind(limited)).find("observer")),
               "observer 25.895 to 44.597 km/s, up 547.3 h above 30\u00b0");
-    const std::vector<std::string> polar{"--tsv", "--source=08:00:00,+80", winter, sierra,
-                                         "86243", "88631.6"};
+    const std::vector<std::string> polar{"--tsv",  "--source=08:00:00,+80", winter, sierra, "86243",
+                                         "88631.6"};
     std::vector<std::string> polar_limited = polar;
     polar_limited.emplace_back("--elevation=20");
     const run_result without = setupfind(polar);

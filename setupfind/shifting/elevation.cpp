@@ -70,7 +70,8 @@ bool keep_nodes(sky_cache& kept, double tt1, double tt2, double length)
         return true;
     forget_sky(kept);
     const int nodes = static_cast<int>(std::ceil(length / node_step)) + 1;
-    auto* a = static_cast<eraASTROM*>(std::calloc(static_cast<std::size_t>(nodes), sizeof(eraASTROM)));
+    auto* a =
+        static_cast<eraASTROM*>(std::calloc(static_cast<std::size_t>(nodes), sizeof(eraASTROM)));
     if (a == nullptr)
         return false;
     for (int k = 0; k < nodes; ++k) {
@@ -100,13 +101,13 @@ struct model {
     double floor = 0;  // sin of the limit
 };
 
-bool build_model(const sky_cache& kept, const geodetic_site& s, double ra, double dec,
-                 double limit, model& m)
+bool build_model(const sky_cache& kept, const geodetic_site& s, double ra, double dec, double limit,
+                 model& m)
 {
     m.window = &kept;
     m.floor = std::sin(limit);
-    m.place = static_cast<double*>(std::calloc(3 * static_cast<std::size_t>(kept.nodes),
-                                               sizeof(double)));
+    m.place =
+        static_cast<double*>(std::calloc(3 * static_cast<std::size_t>(kept.nodes), sizeof(double)));
     if (m.place == nullptr)
         return false;
     for (int k = 0; k < kept.nodes; ++k) {
@@ -291,8 +292,8 @@ bool elevation_at(const geodetic_site& site, double ra, double dec, utc_instant 
     double dob = 0;
     double rob = 0;
     double eo = 0;
-    if (eraAtco13(ra, dec, 0, 0, 0, 0, t.jd1, t.jd2, 0, site.longitude, site.latitude,
-                  site.height, 0, 0, 0, 0, 0, 1, &aob, &zob, &hob, &dob, &rob, &eo) < 0)
+    if (eraAtco13(ra, dec, 0, 0, 0, 0, t.jd1, t.jd2, 0, site.longitude, site.latitude, site.height,
+                  0, 0, 0, 0, 0, 1, &aob, &zob, &hob, &dob, &rob, &eo) < 0)
         return false;
     el = ERFA_DPI / 2 - zob;
     return true;
@@ -311,8 +312,8 @@ void forget_spans(up_spans& spans)
     spans = up_spans{};
 }
 
-bool spans_over(const geodetic_site& site, double ra, double dec, double limit,
-                utc_instant start, utc_instant end, sky_cache& kept, up_spans& spans)
+bool spans_over(const geodetic_site& site, double ra, double dec, double limit, utc_instant start,
+                utc_instant end, sky_cache& kept, up_spans& spans)
 {
     forget_spans(spans);
     double a1 = 0;

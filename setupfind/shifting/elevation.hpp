@@ -43,5 +43,5 @@ void forget_spans(up_spans& spans);
 // a millisecond of where the elevation reaches limit, and a span is missed only if it is
 // shorter than that. False if ERFA cannot place an end in TT or memory runs out. The
 // window's astrometry is taken from kept if it holds it, and left there for the next call.
-bool spans_over(const geodetic_site& site, double ra, double dec, double limit,
-                utc_instant start, utc_instant end, sky_cache& kept, up_spans& spans);
+bool spans_over(const geodetic_site& site, double ra, double dec, double limit, utc_instant start,
+                utc_instant end, sky_cache& kept, up_spans& spans);

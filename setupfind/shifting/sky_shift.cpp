@@ -39,10 +39,9 @@ void work_out_motion(const settings& run, const source& where, window_cache& win
         return;
     }
     doppler_extremes e;
-    const bool ok = up == nullptr
-                        ? doppler_over(o, run.at.start.at, run.at.end.at, window, e)
-                        : doppler_over(o, run.at.start.at, run.at.end.at, window, up->from,
-                                       up->to, up->n, e);
+    const bool ok = up == nullptr ? doppler_over(o, run.at.start.at, run.at.end.at, window, e)
+                                  : doppler_over(o, run.at.start.at, run.at.end.at, window,
+                                                 up->from, up->to, up->n, e);
     if (!ok)
         fail(program, "the window is outside what ERFA can place", status_trouble);
     h.low_factor = e.low.factor;
