@@ -114,7 +114,7 @@ bool build_model(const sky_cache& kept, const geodetic_site& s, double ra, doubl
         double ri = 0;
         double di = 0;
         eraAtciq(ra, dec, 0, 0, 0, 0, &node_astrom(kept)[k], &ri, &di);
-        eraS2c(ri, di, &m.place[3 * k]);
+        eraS2c(ri, di, &m.place[3 * static_cast<std::size_t>(k)]);
     }
     const double sp = eraSp00(kept.tt1, kept.tt2);
     eraApio(sp, 0, s.longitude, s.latitude, s.height, 0, 0, 0, 0, &m.site);
@@ -136,7 +136,7 @@ double height(const model& m, double s)
     int k = static_cast<int>(x);
     k = k < 0 ? 0 : k > w.nodes - 2 ? w.nodes - 2 : k;
     const double p = w.nodes > 1 ? x - k : 0;
-    const double* a = &m.place[3 * k];
+    const double* a = &m.place[3 * static_cast<std::size_t>(k)];
     const double* b = w.nodes > 1 ? a + 3 : a;
     const double u0 = a[0] + p * (b[0] - a[0]);
     const double u1 = a[1] + p * (b[1] - a[1]);
@@ -212,74 +212,67 @@ double crossing_in(const model& m, double a, double fa, double b, double fb)
     return (a + b) / 2;
 }
 
-// Adds an instant where the source rises or sets; the spans alternate from up's state.
-bool add_crossing(up_spans& spans, int& room, bool& up, double t)
+// Adds an instant where the source rises or sets; the spans alternate from up's state. The
+// spans have room for one more than the samples' intervals, as each holds at most one rise.
+void add_crossing(up_spans& spans, bool& up, double t)
 {
-    if (!up) {
-        if (spans.n == room) {
-            room = room == 0 ? 64 : 2 * room;
-            auto* from = static_cast<double*>(std::realloc(spans.from, room * sizeof(double)));
-            if (from == nullptr)
-                return false;
-            spans.from = from;
-            auto* to = static_cast<double*>(std::realloc(spans.to, room * sizeof(double)));
-            if (to == nullptr)
-                return false;
-            spans.to = to;
-        }
+    if (!up)
         spans.from[spans.n] = t;
-    } else {
+    else
         spans.to[spans.n++] = t;
-    }
     up = !up;
-    return true;
 }
 
 // The crossings in one sample's interval [a, b], in order.
-bool crossings_in(const model& m, double a, double fa, double b, double fb, double slack,
-                  up_spans& spans, int& room, bool& up)
+void crossings_in(const model& m, double a, double fa, double b, double fb, double slack,
+                  up_spans& spans, bool& up)
 {
     if ((fa >= 0) != (fb >= 0))
-        return add_crossing(spans, room, up, crossing_in(m, a, fa, b, fb));
+        return add_crossing(spans, up, crossing_in(m, a, fa, b, fb));
     // Both on one side: the elevation may peak above the limit, or dip below it, between them.
     double best = 0;
     if (fa < 0) {
         if (std::fmax(fa, fb) + slack < 0)
-            return true;
+            return;
         const double t = best_in(m, 1, a, b, best);
         if (best < 0)
-            return true;
-        return add_crossing(spans, room, up, crossing_in(m, a, fa, t, best)) &&
-               add_crossing(spans, room, up, crossing_in(m, t, best, b, fb));
+            return;
+        add_crossing(spans, up, crossing_in(m, a, fa, t, best));
+        return add_crossing(spans, up, crossing_in(m, t, best, b, fb));
     }
     if (std::fmin(fa, fb) - slack >= 0)
-        return true;
+        return;
     const double t = best_in(m, -1, a, b, best);
     if (-best >= 0)
-        return true;
-    return add_crossing(spans, room, up, crossing_in(m, a, fa, t, -best)) &&
-           add_crossing(spans, room, up, crossing_in(m, t, -best, b, fb));
+        return;
+    add_crossing(spans, up, crossing_in(m, a, fa, t, -best));
+    add_crossing(spans, up, crossing_in(m, t, -best, b, fb));
 }
 
 bool search(const model& m, double length, up_spans& spans)
 {
     const int samples = static_cast<int>(std::ceil(length / sample_step));
     const double h = length / samples;
+    const auto room = static_cast<std::size_t>(samples) + 1;
+    spans.from = static_cast<double*>(std::calloc(room, sizeof(double)));
+    spans.to = static_cast<double*>(std::calloc(room, sizeof(double)));
+    if (spans.from == nullptr || spans.to == nullptr)
+        return false;
     // A hundredth more than the rotation's bound covers the terms that drift over days.
     const double slack = 1.01 * earth_rate * earth_rate * h * h / 8;
-    int room = 0;
     bool up = false;
     double previous = height(m, 0);
-    if (previous >= 0 && !add_crossing(spans, room, up, 0))
-        return false;
+    if (previous >= 0)
+        add_crossing(spans, up, 0);
     for (int i = 1; i <= samples; ++i) {
         const double s = i == samples ? length : i * h;
         const double f = height(m, s);
-        if (!crossings_in(m, (i - 1) * h, previous, s, f, slack, spans, room, up))
-            return false;
+        crossings_in(m, (i - 1) * h, previous, s, f, slack, spans, up);
         previous = f;
     }
-    return !up || add_crossing(spans, room, up, length);
+    if (up)
+        add_crossing(spans, up, length);
+    return true;
 }
 
 }  // namespace
@@ -309,7 +302,11 @@ void forget_spans(up_spans& spans)
 {
     std::free(spans.from);
     std::free(spans.to);
-    spans = up_spans{};
+    spans.from = nullptr;
+    spans.to = nullptr;
+    spans.n = 0;
+    spans.length = 0;
+    spans.up = 0;
 }
 
 bool spans_over(const geodetic_site& site, double ra, double dec, double limit, utc_instant start,
