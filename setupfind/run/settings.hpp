@@ -22,7 +22,7 @@ struct settings {
     observing_time at;
     bool has_site = false;
     geodetic_site site;
-    const char* site_text = nullptr;     // as typed
+    const char* site_text = nullptr;  // as typed
     bool has_elevation = false;
     double elevation = 0;  // degrees: a source is observable only at this elevation or above
     const char* sources_file = nullptr;  // --sources: the list of sources, instead of one
