@@ -24,7 +24,8 @@ bool listed_sources(const run_state& run) { return run.sources.n > 0; }
 void write_rows(const run_state& run, const input_place& where, std::int64_t rest,
                 const sky_range& sky, int k)
 {
-    start_answer(rest, source_name(run.sources, k), source_name_len(run.sources, k));
+    start_answer(rest, source_name(run.sources, k), source_name_len(run.sources, k), sky.low,
+                 sky.high);
     const coverage& found = run.found;
     for (int i = 0; i < found.hits; ++i) {
         const int s = found.hit[i];

@@ -122,4 +122,35 @@ TEST(setupfind_elevation, takes_the_extremes_while_up_and_all_through_the_same)
     EXPECT_EQ(with.err, without.err);
 }
 
+// Over a window every row shows the line's range, and the frequency shown is one end of it;
+// the limit narrows the range to the instants the source is up.
+TEST(setupfind_elevation, rows_show_the_range_while_up)
+{
+    const auto range = [](const std::vector<std::string>& extra) {
+        std::vector<std::string> args{"--tsv", "--source=05:35:14.5,-05:22:30", winter, sierra};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.emplace_back("86243");
+        const run_result r = setupfind(args);
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+                  "frequency\tsetup\trf1\trf2\tlo1\tif\tfirst_if\tmargin\trest\tlow\thigh\tline");
+        std::vector<std::string> cells;
+        std::string row = r.out.substr(r.out.find('\n') + 1);
+        row = row.substr(0, row.find('\n'));
+        for (std::size_t at = 0; at != std::string::npos;) {
+            const std::size_t tab = row.find('\t', at);
+            cells.push_back(row.substr(at, tab == std::string::npos ? tab : tab - at));
+            at = tab == std::string::npos ? tab : tab + 1;
+        }
+        EXPECT_TRUE(cells.at(0) == cells.at(9) || cells.at(0) == cells.at(10)) << row;
+        return cells.at(9) + "-" + cells.at(10);
+    };
+    EXPECT_EQ(range({}), "86230.141-86235.592");
+    EXPECT_EQ(range({"--elevation=30"}), "86230.172-86235.551");
+    // At one instant there is no range to show.
+    const run_result at =
+        setupfind({"--tsv", "--source=05:35:14.5,-05:22:30", "--at=2027-01-02", sierra, "86243"});
+    EXPECT_EQ(at.out.substr(0, at.out.find('\n')),
+              "frequency\tsetup\trf1\trf2\tlo1\tif\tfirst_if\tmargin\trest\tline");
+}
+
 }  // namespace
