@@ -25,7 +25,7 @@ void write_rows(const run_state& run, const input_place& where, std::int64_t res
                 const sky_range& sky, int k)
 {
     start_answer(rest, source_name(run.sources, k), source_name_len(run.sources, k), sky.low,
-                 sky.high);
+                 sky.high, run.shift.at[k].hours_up);
     const coverage& found = run.found;
     for (int i = 0; i < found.hits; ++i) {
         const int s = found.hit[i];

@@ -31,7 +31,7 @@ coverage found;
 void begin_rows(const run_state& run)
 {
     begin_table(run.table, run.options.tsv, isatty(STDIN_FILENO) == 1, run.sources.n > 0,
-                run.options.at.window);
+                run.options.at.window, run.options.has_elevation && run.options.at.window);
     char comment[frame_comment_max];
     for (int k = 0; k < run.shift.n; ++k) {
         if (put_frame_comment(comment, run.options, run.sources, run.shift, k))

@@ -118,8 +118,15 @@ TEST(setupfind_elevation, takes_the_extremes_while_up_and_all_through_the_same)
     const run_result without = setupfind(polar);
     const run_result with = setupfind(polar_limited);
     EXPECT_EQ(with.status, without.status);
-    EXPECT_EQ(with.out, without.out);
     EXPECT_EQ(with.err, without.err);
+    // The same rows, each with the hours up at its end: the whole window's 90 days.
+    std::string want;
+    for (std::size_t at = 0; at < without.out.size();) {
+        const std::size_t end = without.out.find('\n', at);
+        want += without.out.substr(at, end - at) + (at == 0 ? "\tup_hours\n" : "\t2160.0\n");
+        at = end + 1;
+    }
+    EXPECT_EQ(with.out, want);
 }
 
 // Over a window every row shows the line's range, and the frequency shown is one end of it;
@@ -131,8 +138,11 @@ TEST(setupfind_elevation, rows_show_the_range_while_up)
         args.insert(args.end(), extra.begin(), extra.end());
         args.emplace_back("86243");
         const run_result r = setupfind(args);
-        EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
-                  "frequency\tsetup\trf1\trf2\tlo1\tif\tfirst_if\tmargin\trest\tlow\thigh\tline");
+        EXPECT_EQ(
+            r.out.substr(0, r.out.find('\n')),
+            std::string("frequency\tsetup\trf1\trf2\tlo1\tif\tfirst_if\tmargin\trest\tlow\thigh"
+                        "\tline") +
+                (extra.empty() ? "" : "\tup_hours"));
         std::vector<std::string> cells;
         std::string row = r.out.substr(r.out.find('\n') + 1);
         row = row.substr(0, row.find('\n'));

@@ -74,7 +74,7 @@ void write_plan_rows(const settings& run, const setup_table& t, const source_lis
         const kept_line& l = kept.lines[i];
         const plan_line& r = kept.ranges[i];
         start_answer(l.rest_khz, source_name(sources, l.source), source_name_len(sources, l.source),
-                     r.low, r.high);
+                     r.low, r.high, h.at[l.source].hours_up);
         write_row(r.setup, shown_frequency(t, h, r.setup, r.low, r.high, l.source),
                   line_margin(t, r.setup, r), kept_name(kept, l), l.name_len);
         end_answer();
