@@ -163,4 +163,48 @@ TEST(setupfind_elevation, rows_show_the_range_while_up)
               "frequency\tsetup\trf1\trf2\tlo1\tif\tfirst_if\tmargin\trest\tline");
 }
 
+std::size_t count_of(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// A plan's picture with a limit draws a strip for each source, named with its hours up, and
+// in it the hours of each day of the window; without the limit it has none. Over a window the
+// picture says which instant a mark shows.
+TEST(setupfind_elevation, draws_each_sources_hours_up_day_by_day)
+{
+    const temp_file sources("Low 05:00:00 -70:00:00 0\nOrionKL 05:35:14.5 -05:22:30 9\n");
+    const std::vector<std::string> plan{
+        "--plan", "--svg", "--sources=" + sources.path(), "--at=2027-01-01/2027-01-11",
+        sierra,   "86243"};
+    std::vector<std::string> limited = plan;
+    limited.emplace_back("--elevation=30");
+    const run_result r = setupfind(limited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(">The hours each source is above 30\u00b0 each day, 2027-01-01 to "
+                         "2027-01-11: a strip&apos;s height is 24 h<"),
+              std::string::npos);
+    EXPECT_NE(r.out.find(">Low: up 0.0 h<"), std::string::npos);
+    EXPECT_NE(r.out.find(">OrionKL: up 61.2 h<"), std::string::npos);
+    EXPECT_EQ(count_of(r.out, "class=\"hours_up\""), 2U);
+    // Orion's path: from the strip's corner, two points a day for ten days, back down.
+    const std::size_t path = r.out.rfind("class=\"hours_up\"");
+    const std::string d = r.out.substr(path, r.out.find("Z\"", path) - path);
+    EXPECT_EQ(count_of(d, "L"), 21U);
+    // The first day's point: some 6.1 h of the strip's 24 px above its foot.
+    const double foot = std::stod(d.substr(d.find(' ', d.find("d=\"M")) + 1));
+    const std::size_t first = d.find('L');
+    const double top = std::stod(d.substr(d.find(' ', first) + 1));
+    EXPECT_NEAR(foot - top, 6.1, 0.2) << d.substr(0, 80);
+    EXPECT_NE(r.out.find("each mark stands where the line&apos;s margin is smallest"),
+              std::string::npos);
+    const run_result without = setupfind(plan);
+    EXPECT_EQ(count_of(without.out, "hours_up"), 0U);
+    EXPECT_NE(without.out.find("each mark stands where the line&apos;s margin is smallest"),
+              std::string::npos);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "sky_shift.hpp"
 
 #include <cmath>
+#include <cstdlib>
 
 #include <erfam.h>  // ERFA_DPI
 
@@ -63,6 +64,26 @@ void check_up_at(const settings& run, const source& where, source_shift& h)
     h.never_up = el < run.elevation * (ERFA_DPI / 180);
 }
 
+// The hours of each day of the window in the spans, day 0 the window's first 86400 s; the
+// last day may be shorter. Ends the run if there is no memory for them.
+float* hours_each_day(const up_spans& up, int& days)
+{
+    days = static_cast<int>(std::ceil(up.length / 86400));
+    auto* daily = static_cast<float*>(std::calloc(static_cast<std::size_t>(days), sizeof(float)));
+    if (daily == nullptr)
+        fail(program, "out of memory for the hours up each day", status_trouble);
+    for (int i = 0; i < up.n; ++i) {
+        for (double t = up.from[i]; t < up.to[i];) {
+            const double day_end = (std::floor(t / 86400) + 1) * 86400;
+            const double end = day_end < up.to[i] ? day_end : up.to[i];
+            const int d = static_cast<int>(t / 86400);
+            daily[d < days ? d : days - 1] += static_cast<float>((end - t) / 3600);
+            t = end;
+        }
+    }
+    return daily;
+}
+
 // The source's spans above the limit, its hours up and whether it is never up; and the
 // observer's motion over the spans when it is up part of the window.
 void shift_while_up(const settings& run, sky_shift& all, const source& where, source_shift& h)
@@ -73,6 +94,8 @@ void shift_while_up(const settings& run, sky_shift& all, const source& where, so
         fail(program, "the window is outside what ERFA can place", status_trouble);
     h.hours_up = up.up / 3600;
     h.never_up = up.n == 0;
+    if (run.svg && run.plan)
+        h.daily_up = hours_each_day(up, all.days);
     const bool all_through = up.n == 1 && up.from[0] == 0 && up.to[0] == up.length;
     if (all.corrected)
         work_out_motion(run, where, all.window, all_through || h.never_up ? nullptr : &up, h);
@@ -83,7 +106,7 @@ void shift_while_up(const settings& run, sky_shift& all, const source& where, so
 void begin_shift(const settings& run, sky_shift& all, source_shift& h, const source& where,
                  bool has_velocity, std::int64_t v)
 {
-    h = {v, 1, 1, 1, true, 0, 0, 0, false};
+    h = {v, 1, 1, 1, true, 0, 0, 0, false, nullptr};
     if (run.has_redshift) {
         h.frame_ratio = redshifted_frequency(1.0, run.redshift);
     } else if (has_velocity) {

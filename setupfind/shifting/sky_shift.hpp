@@ -31,6 +31,7 @@ struct source_shift {
     // never up in the window (or below the limit at the time).
     double hours_up;
     bool never_up;
+    float* daily_up;  // for a plan's picture: the hours up each day of the window, or nullptr
 };
 
 // The shifts of a run, worked out once by begin_sky_shift: one, or one for each listed
@@ -41,6 +42,7 @@ struct sky_shift {
     bool corrected;  // for the observer's motion
     bool shifted;    // a velocity, a redshift or a frame moves the sky frequency off the rest
     int n;           // how many sources: 1, or the number of listed sources
+    int days;        // the days of the window that each daily_up holds
     source_shift at[max_sources];
     window_cache window;
     sky_cache sky;
