@@ -154,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         spans_case{"circumpolar_north", -3.4, 37.07, 2850, 120, 80, 20, 2027, 6, 1, 0, 7},
         spans_case{"never_rising_north", -3.4, 37.07, 2850, 83.81, -60, 0, 2027, 1, 1, 0, 7},
         spans_case{"horizon_month_high_latitude", 15, 69.6, 10, 250, 22, 0, 2027, 2, 1, 0, 30},
+        // Up some 25 minutes a night, less than the search's step between samples.
+        spans_case{"grazing_north", -3.4, 37.07, 2850, 83.81, -5.38, 47.45, 2027, 1, 1, 0, 7},
         spans_case{"starts_up_and_ends_up", -3.4, 37.07, 2850, 83.81, -5.38, 20, 2027, 1, 1, 22,
                    1.0},
         spans_case{"year_north", -3.4, 37.07, 2850, 83.81, -5.38, 30, 2027, 1, 1, 0, 365}),
