@@ -1,9 +1,11 @@
-// Times the Doppler extremes over a year's window against the Doppler factor at one instant:
-// the best of several runs of each, in milliseconds.
+// Times the Doppler extremes over a year's window against the Doppler factor at one instant,
+// and ten sources' extremes with and without a 30-degree elevation limit: the best of several
+// runs of each, in milliseconds.
 #include <chrono>
 #include <cstdio>
 
 #include "doppler.hpp"
+#include "elevation.hpp"
 #include "observation.hpp"
 
 namespace {
@@ -46,4 +48,29 @@ int main(int argc, char** argv)
                 over - one);
     std::printf("low %.12f (%.6f km/s), high %.12f (%.6f km/s)\n", e.low.factor, e.low.velocity,
                 e.high.factor, e.high.velocity);
+    // Ten sources from Dec -40 to +80, each run keeping its ERFA values for all of them.
+    const auto ten = [&](bool limited) {
+        window_cache kept;
+        sky_cache sky;
+        for (int k = 0; k < 10; ++k) {
+            const observer ok{k * 0.6, (-40 + 13.0 * k) * 3.14159265358979 / 180, frame::lsrk,
+                              &site};
+            if (!limited) {
+                doppler_over(ok, t.start.at, t.end.at, kept, e);
+                continue;
+            }
+            up_spans up;
+            spans_over(site, ok.ra, ok.dec, 30 * 3.14159265358979 / 180, t.start.at, t.end.at, sky,
+                       up);
+            if (up.n > 0)
+                doppler_over(ok, t.start.at, t.end.at, kept, up.from, up.to, up.n, e);
+            forget_spans(up);
+        }
+        forget_window(kept);
+        forget_sky(sky);
+    };
+    const double plain = best_ms(3, [&] { ten(false); });
+    const double limited = best_ms(3, [&] { ten(true); });
+    std::printf("ten sources: %.3f ms, with --elevation=30 %.3f ms, ratio %.2f\n", plain, limited,
+                limited / plain);
 }

@@ -24,7 +24,8 @@ bool listed_sources(const run_state& run) { return run.sources.n > 0; }
 void write_rows(const run_state& run, const input_place& where, std::int64_t rest,
                 const sky_range& sky, int k)
 {
-    start_answer(rest, source_name(run.sources, k), source_name_len(run.sources, k));
+    start_answer(rest, source_name(run.sources, k), source_name_len(run.sources, k), sky.low,
+                 sky.high, run.shift.at[k].hours_up);
     const coverage& found = run.found;
     for (int i = 0; i < found.hits; ++i) {
         const int s = found.hit[i];
@@ -80,11 +81,28 @@ void answer_too_large(run_state& run, const input_place& where)
                      true,
                      false,
                      source_name(run.sources, k),
-                     source_name_len(run.sources, k)};
+                     source_name_len(run.sources, k),
+                     nullptr};
         report_miss(where, m, run.table, run.found, run.options.margin_khz);
         if (keeps)
             keep(run, where, -1, 0, 0, false, k);
     }
+}
+
+// "source NAME never rises above DEG° in the window", or "is below DEG° at the time".
+void put_never_up(char* p, std::size_t room, const run_state& run, int k)
+{
+    char name[quoted_max];
+    if (run.sources.n > 0)
+        quote(name, source_name(run.sources, k), source_name_len(run.sources, k), '"', false);
+    else
+        put_words(name, sizeof name, run.options.where_from.text);
+    if (run.options.at.window)
+        std::snprintf(p, room, "source %s never rises above %.10g\u00b0 in the window", name,
+                      run.options.elevation);
+    else
+        std::snprintf(p, room, "source %s is below %.10g\u00b0 at the time", name,
+                      run.options.elevation);
 }
 
 // Answers the line of frequency f for source k: its rows, or its miss; or keeps it.
@@ -95,6 +113,10 @@ void answer_for_source(run_state& run, const input_place& where, const frequency
     if (in_band_only && !reaches_band(sky))
         return;
     const bool shifted = run.shift.shifted;
+    char never_up[2 * quoted_max];
+    const bool down = run.shift.at[k].never_up;
+    if (down)
+        put_never_up(never_up, sizeof never_up, run, k);
     const miss m{sky.low,
                  sky.high,
                  f.khz,
@@ -102,16 +124,18 @@ void answer_for_source(run_state& run, const input_place& where, const frequency
                  !shifted && sky.low == 0,
                  sky.beyond,
                  source_name(run.sources, k),
-                 source_name_len(run.sources, k)};
+                 source_name_len(run.sources, k),
+                 down ? never_up : nullptr};
     bool held = false;
-    if (reaches_band(sky)) {
+    if (!down && reaches_band(sky)) {
         find_setups(run.table, sky.low, sky.high, run.options.margin_khz, run.found);
         held = run.found.hits > 0;
     }
     if (!held)
         report_miss(where, m, run.table, run.found, run.options.margin_khz);
+    // A source never up is kept with a sky range that no setup holds: a plan passes it over.
     if (keeps_lines(run.options))
-        keep(run, where, f.khz, sky.low, sky.high, held, k);
+        keep(run, where, f.khz, down ? 0 : sky.low, down ? 0 : sky.high, held, k);
     else if (held)
         write_rows(run, where, f.khz, sky, k);
 }
@@ -176,6 +200,17 @@ namespace {
 int order[max_kept_lines];
 
 }  // namespace
+
+void name_sources_never_up(const run_state& run)
+{
+    for (int k = 0; k < run.shift.n; ++k) {
+        if (!run.shift.at[k].never_up)
+            continue;
+        char message[2 * quoted_max];
+        put_never_up(message, sizeof message, run, k);
+        say(message);
+    }
+}
 
 void answer_operand(run_state& run, const char* text, std::size_t n)
 {

@@ -8,6 +8,10 @@
 #include "report.hpp"
 #include "run_state.hpp"
 
+// Names on standard error each source that is never up in the window, or below the
+// elevation limit at the time: its lines are misses for that reason.
+void name_sources_never_up(const run_state& run);
+
 // Answers an operand: a frequency with blanks around it allowed.
 void answer_operand(run_state& run, const char* text, std::size_t n);
 

@@ -30,7 +30,8 @@ coverage found;
 // The table's header, in text mode after a "# " line for each source's correction.
 void begin_rows(const run_state& run)
 {
-    begin_table(run.table, run.options.tsv, isatty(STDIN_FILENO) == 1, run.sources.n > 0);
+    begin_table(run.table, run.options.tsv, isatty(STDIN_FILENO) == 1, run.sources.n > 0,
+                run.options.at.window, run.options.has_elevation && run.options.at.window);
     char comment[frame_comment_max];
     for (int k = 0; k < run.shift.n; ++k) {
         if (put_frame_comment(comment, run.options, run.sources, run.shift, k))
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     begin_sky_shift(options, sources, shift);
     begin_line_lists(options, shift, species, lists);
     run_state run{options, table, sources, shift, species, lists, kept, found};
+    name_sources_never_up(run);
     // On a terminal each line's answer is shown before the next line is read.
     if (!options.svg && !options.entries)
         begin_rows(run);

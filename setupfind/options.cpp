@@ -63,6 +63,10 @@ const char usage[] =
     "      --site=LON,LAT,HEIGHT\n"
     "                         the observer's geodetic place (degrees east, degrees,\n"
     "                         metres); without it, the Earth's centre\n"
+    "      --elevation=DEG    count a source only while it stands at least DEG (0 to\n"
+    "                         90) above the horizon of --site: over a window, the\n"
+    "                         Doppler extremes and margins of these instants; a\n"
+    "                         source never up gets no rows\n"
     "      --lines=FILE       read a line list or a line catalogue from FILE (- for\n"
     "                         standard input); repeatable\n"
     "      --species=FILE     name catalogue lines after the species directory FILE\n"
@@ -240,6 +244,10 @@ void check_companions(settings& s)
         bad_usage("option '--at' needs '--source'");
     if (s.has_site && !placed)
         bad_usage("option '--site' needs '--source'");
+    if (s.has_elevation && !s.has_site)
+        bad_usage("option '--elevation' needs '--site'");
+    if (s.has_elevation && !s.has_at)
+        bad_usage("option '--elevation' needs '--at'");
     if (!s.has_frame)
         s.velocity_frame = !placed ? frame::topo : s.has_redshift ? frame::bary : frame::lsrk;
     if (s.velocity_frame != frame::topo && sources && !s.has_at) {
@@ -272,6 +280,7 @@ void read_options(int argc, char** argv, settings& s)
         opt_frame,
         opt_at,
         opt_site,
+        opt_elevation,
         opt_convention,
         opt_redshift,
         opt_plan,
@@ -294,6 +303,7 @@ void read_options(int argc, char** argv, settings& s)
         {"frame", required_argument, nullptr, opt_frame},
         {"at", required_argument, nullptr, opt_at},
         {"site", required_argument, nullptr, opt_site},
+        {"elevation", required_argument, nullptr, opt_elevation},
         {"lines", required_argument, nullptr, opt_lines},
         {"species", required_argument, nullptr, opt_species},
         {"min-lgint", required_argument, nullptr, opt_min_lgint},
@@ -355,6 +365,10 @@ void read_options(int argc, char** argv, settings& s)
             s.has_site = true;
             s.site_text = optarg;
             check_argument("site", optarg, read_site(optarg, s.site));
+            break;
+        case opt_elevation:
+            s.has_elevation = true;
+            check_argument("elevation", optarg, read_elevation(optarg, s.elevation));
             break;
         case opt_lines:
             // Each --lines takes a word of argv, so argc of them are enough.

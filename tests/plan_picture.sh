@@ -131,12 +131,13 @@ BEGIN {
           "635 635 412 521 393 634 592 818 592 592 525 637 337 637 838", em, " ")
 }
 FNR == NR {
-    if (FNR == 1) next
+    # The columns by their names: a window adds "low" and "high", a list of sources "source".
+    if (FNR == 1) { for (i = 1; i <= NF; i++) col[$i] = i; next }
     rows++
     rf1[$2] = $3; rf2[$2] = $4; if1low[$2] = int($7 - ($1 - $3) + 0.5)
     # With a list of sources a mark names its source after the line: "NAME (SOURCE)".
-    row[$2, shown($10) (NF > 10 ? " (" shown($11) ")" : "")] = $1 " " $8
-    if (NF > 10) sources = 1
+    row[$2, shown($col["line"]) ("source" in col ? " (" shown($col["source"]) ")" : "")] = $1 " " $8
+    if ("source" in col) sources = 1
     next
 }
 /^<svg / { picture_w = attr($0, "width") + 0; picture_h = attr($0, "height") + 0 }

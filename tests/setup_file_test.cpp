@@ -38,6 +38,8 @@ run_result setupfind(const std::string& input, const std::vector<std::string>& a
 
 // The columns of a TSV row.
 enum { col_frequency = 0, col_setup = 1, col_margin = 7, col_rest = 8, col_line = 9 };
+// Over a window the line's lowest and highest sky frequency come before its name.
+enum { col_low = 9, col_high = 10, col_window_line = 11 };
 
 // Twelve lines of Orion KL, one above the band, and a semester's window in the LSRK frame.
 const char orion_lines[] = "86093.950  SO 2(2)-1(1)\n"
@@ -123,7 +125,8 @@ TEST(setup_file, writes_a_plan_with_each_line_in_its_setup_over_the_window)
     std::map<std::string, std::string> comments;
     for (const auto& r : tsv_rows(rows.out)) {
         const std::string& sky = r[col_frequency];
-        const std::string text = "  !  " + r[col_line] + ": rest " + r[col_rest] + " MHz, sky ";
+        const std::string text =
+            "  !  " + r[col_window_line] + ": rest " + r[col_rest] + " MHz, sky ";
         const std::size_t at = entries.out.find(text);
         ASSERT_NE(at, std::string::npos) << text;
         const std::size_t from = at + text.size();
@@ -132,6 +135,7 @@ TEST(setup_file, writes_a_plan_with_each_line_in_its_setup_over_the_window)
         ASSERT_NE(dash, std::string::npos) << range;  // a range, not one frequency
         EXPECT_TRUE(range.substr(0, dash) == sky || range.substr(dash + 1) == sky) << range;
         EXPECT_LT(std::stod(range.substr(0, dash)), std::stod(range.substr(dash + 1)));
+        EXPECT_EQ(range, r[col_low] + "-" + r[col_high]);
         comments[r[col_setup]] += text + range + " MHz, margin " + r[col_margin] + " MHz\n";
     }
     std::string want;

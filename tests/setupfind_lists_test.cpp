@@ -277,7 +277,11 @@ TEST(setupfind_lists, looks_up_the_lines_the_shift_can_bring_into_the_band)
                     {"--tsv", "--lines=" + dir.file("one.cat", catalogue_at({c.freq}))});
         const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, args);
         if (c.answer == nullptr) {
-            EXPECT_EQ(r.out, header);
+            // Over a window the header has the range columns before the line.
+            const bool window = c.args == semester;
+            EXPECT_EQ(r.out, window ? std::string("frequency\tsetup\trf1\trf2\tlo1\tif\tfirst_if\t"
+                                                  "margin\trest\tlow\thigh\tline\n")
+                                    : std::string(header));
             EXPECT_EQ(r.err, "");
             EXPECT_EQ(r.status, 0);
         } else {

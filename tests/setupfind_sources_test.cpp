@@ -55,8 +55,10 @@ TEST(setupfind_sources, looks_every_line_up_for_each_source_as_a_run_for_it_alon
         EXPECT_EQ(all.status, 1) << all.err;  // CS lies above the band for every source
         const std::vector<std::string> rows = lines_of(all.out);
         ASSERT_FALSE(rows.empty());
+        const bool window = o[0].find('/') != std::string::npos;  // adds the range columns
         EXPECT_EQ(rows[0],
-                  "frequency\tsetup\trf1\trf2\tlo1\tif\tfirst_if\tmargin\trest\tline\tsource");
+                  std::string("frequency\tsetup\trf1\trf2\tlo1\tif\tfirst_if\tmargin\trest") +
+                      (window ? "\tlow\thigh" : "") + "\tline\tsource");
         for (const auto& s : listed) {
             std::vector<std::string> alone_args = o;
             alone_args.insert(alone_args.begin(), {"--tsv", s.source, s.velocity});

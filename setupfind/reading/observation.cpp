@@ -478,18 +478,43 @@ const char* read_convention(const char* text, convention& c)
     return nullptr;
 }
 
-const char* read_redshift(const char* text, double& z)
+namespace {
+
+// A decimal number with an optional sign and blanks around it, into v; else why not, with
+// not_what for text that is no such number.
+const char* read_signed_decimal(const char* text, const char* not_what, double& v)
 {
     const span s = trimmed(text);
     if (is_unicode_minus(s))
         return "write the minus sign as '-'";
     if (!is_decimal(s.begin, s.end, signed_number))
-        return "not a redshift";
-    const double v = value_of(s.begin);
+        return not_what;
+    v = value_of(s.begin);
+    return nullptr;
+}
+
+}  // namespace
+
+const char* read_redshift(const char* text, double& z)
+{
+    double v = 0;
+    if (const char* why = read_signed_decimal(text, "not a redshift", v))
+        return why;
     if (!std::isfinite(v))
         return "redshift too large";
     if (v <= -1)
         return "redshift must be above -1";
     z = v;
+    return nullptr;
+}
+
+const char* read_elevation(const char* text, double& degrees)
+{
+    double v = 0;
+    if (const char* why = read_signed_decimal(text, "not a number of degrees", v))
+        return why;
+    if (!(v >= 0 && v <= 90))
+        return "not from 0 to 90 degrees";
+    degrees = v == 0 ? 0 : v;  // -0 is 0
     return nullptr;
 }

@@ -41,3 +41,6 @@ const char* read_convention(const char* text, convention& c);
 // A redshift above -1: a decimal number with an optional sign, and no exponent, as every
 // number of the command line.
 const char* read_redshift(const char* text, double& z);
+
+// An elevation limit in degrees, 0 to 90: a decimal number as above.
+const char* read_elevation(const char* text, double& degrees);

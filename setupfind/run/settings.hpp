@@ -22,7 +22,9 @@ struct settings {
     observing_time at;
     bool has_site = false;
     geodetic_site site;
-    const char* site_text = nullptr;     // as typed
+    const char* site_text = nullptr;  // as typed
+    bool has_elevation = false;
+    double elevation = 0;  // degrees: a source is observable only at this elevation or above
     const char* sources_file = nullptr;  // --sources: the list of sources, instead of one
     const char** line_files = nullptr;   // the files of --lines in order; "-" standard input
     int nline_files = 0;

@@ -377,40 +377,55 @@ double best_in(const model& m, double sign, double a, double b, double& best)
     return at;
 }
 
-// The instants, seconds from the start, where the model's approach is lowest (sign -1) and
-// highest (sign +1).
-void search(const model& m, double at[2])
+// How many samples, and how far apart, cover the span from a to b.
+int samples_of(double a, double b, double& h)
 {
-    const int samples = m.length > 0 ? static_cast<int>(std::ceil(m.length / sample_step)) : 1;
-    const double h = m.length / samples;
+    const int samples = b > a ? static_cast<int>(std::ceil((b - a) / sample_step)) : 1;
+    h = (b - a) / samples;
+    return samples;
+}
+
+// The instants, seconds from the start, where the model's approach is lowest (sign -1) and
+// highest (sign +1) over the n spans from[i] to to[i] of the window.
+void search(const model& m, const double* from, const double* to, int n, double at[2])
+{
     // |d2(n.v)/dt2|: the rotation speed, at most 6500 km times the Earth's angular rate, times
     // that rate squared, and a generous bound on the orbital term's (its velocity times
     // (2 pi / year)^2 is 1.2e-12 km/s^3).
     const double rate = earth_rotation;
     const double k = (m.rotation ? 6.5e3 * rate * rate * rate : 0) + 1e-11;
-    const double slack = 2 * k * h * h / 8;
     double best_sample[2] = {-HUGE_VAL, -HUGE_VAL};
-    for (int i = 0; i <= samples; ++i) {
-        const double f = approach(m, i * h);
-        best_sample[0] = std::fmax(best_sample[0], -f);
-        best_sample[1] = std::fmax(best_sample[1], f);
+    for (int span = 0; span < n; ++span) {
+        double h = 0;
+        const int samples = samples_of(from[span], to[span], h);
+        for (int i = 0; i <= samples; ++i) {
+            const double f = approach(m, from[span] + i * h);
+            best_sample[0] = std::fmax(best_sample[0], -f);
+            best_sample[1] = std::fmax(best_sample[1], f);
+        }
     }
     double best[2] = {-HUGE_VAL, -HUGE_VAL};
-    double previous = approach(m, 0);
-    for (int i = 1; i <= samples; ++i) {
-        const double f = approach(m, i * h);
-        for (int side = 0; side < 2; ++side) {
-            const double sign = side == 0 ? -1 : 1;
-            if (std::fmax(sign * previous, sign * f) + slack < best_sample[side])
-                continue;
-            double value = 0;
-            const double t = best_in(m, sign, (i - 1) * h, i * h, value);
-            if (value > best[side]) {
-                best[side] = value;
-                at[side] = t;
+    for (int span = 0; span < n; ++span) {
+        double h = 0;
+        const int samples = samples_of(from[span], to[span], h);
+        const double slack = 2 * k * h * h / 8;
+        const double a = from[span];
+        double previous = approach(m, a);
+        for (int i = 1; i <= samples; ++i) {
+            const double f = approach(m, a + i * h);
+            for (int side = 0; side < 2; ++side) {
+                const double sign = side == 0 ? -1 : 1;
+                if (std::fmax(sign * previous, sign * f) + slack < best_sample[side])
+                    continue;
+                double value = 0;
+                const double t = best_in(m, sign, a + (i - 1) * h, a + i * h, value);
+                if (value > best[side]) {
+                    best[side] = value;
+                    at[side] = t;
+                }
             }
+            previous = f;
         }
-        previous = f;
     }
 }
 
@@ -464,6 +479,12 @@ void forget_window(window_cache& kept)
 bool doppler_over(const observer& o, utc_instant start, utc_instant end, window_cache& kept,
                   doppler_extremes& e)
 {
+    return doppler_over(o, start, end, kept, nullptr, nullptr, 0, e);
+}
+
+bool doppler_over(const observer& o, utc_instant start, utc_instant end, window_cache& kept,
+                  const double* from, const double* to, int n, doppler_extremes& e)
+{
     instant a;
     instant b;
     if (!instant_from_utc(start, a) || !instant_from_utc(end, b))
@@ -478,7 +499,11 @@ bool doppler_over(const observer& o, utc_instant start, utc_instant end, window_
     bool ok = build_model(kept, o, a, length, m);
     if (ok) {
         double at[2] = {0, 0};
-        search(m, at);
+        const double whole_from = 0;
+        if (from == nullptr)
+            search(m, &whole_from, &length, 1, at);
+        else
+            search(m, from, to, n, at);
         const utc_instant ends[2] = {start, end};
         ok = report(o, m, at[0], ends, e.low, e.low_at) &&
              report(o, m, at[1], ends, e.high, e.high_at);

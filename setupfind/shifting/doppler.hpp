@@ -62,6 +62,11 @@ void forget_window(window_cache& kept);
 bool doppler_over(const observer& o, utc_instant start, utc_instant end, window_cache& kept,
                   doppler_extremes& e);
 
+// The same over the n spans from[i] to to[i] of the window only (n at least 1), in seconds
+// of TT from its start, in order: the instants when the source can be observed.
+bool doppler_over(const observer& o, utc_instant start, utc_instant end, window_cache& kept,
+                  const double* from, const double* to, int n, doppler_extremes& e);
+
 // The same with nothing kept from one call to the next.
 bool doppler_over(const observer& o, utc_instant start, utc_instant end, doppler_extremes& e);
 

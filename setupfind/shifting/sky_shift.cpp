@@ -4,6 +4,9 @@
 #include "sky_shift.hpp"
 
 #include <cmath>
+#include <cstdlib>
+
+#include <erfam.h>  // ERFA_DPI
 
 #include "doppler.hpp"
 #include "exact_shift.hpp"
@@ -12,15 +15,22 @@
 
 namespace {
 
-// The observer's motion toward the source at where, for shift h.
-void work_out_motion(const settings& run, const source& where, window_cache& window,
-                     source_shift& h)
+observer observer_of(const settings& run, const source& where)
 {
     observer o;
     o.ra = where.ra;
     o.dec = where.dec;
     o.rest = run.velocity_frame;
     o.site = run.has_site ? &run.site : nullptr;
+    return o;
+}
+
+// The observer's motion toward the source at where, for shift h: over the spans of the
+// window when the source is up, or over all of it without spans.
+void work_out_motion(const settings& run, const source& where, window_cache& window,
+                     const up_spans* up, source_shift& h)
+{
+    const observer o = observer_of(run, where);
     if (!run.at.window) {
         doppler d;
         if (!doppler_at(o, run.at.start.at, d))
@@ -30,7 +40,10 @@ void work_out_motion(const settings& run, const source& where, window_cache& win
         return;
     }
     doppler_extremes e;
-    if (!doppler_over(o, run.at.start.at, run.at.end.at, window, e))
+    const bool ok = up == nullptr ? doppler_over(o, run.at.start.at, run.at.end.at, window, e)
+                                  : doppler_over(o, run.at.start.at, run.at.end.at, window,
+                                                 up->from, up->to, up->n, e);
+    if (!ok)
         fail(program, "the window is outside what ERFA can place", status_trouble);
     h.low_factor = e.low.factor;
     h.high_factor = e.high.factor;
@@ -42,19 +55,70 @@ void work_out_motion(const settings& run, const source& where, window_cache& win
     h.v_high = e.low.velocity;
 }
 
+// Whether the source at where is up at the run's time: below the limit, it is never up.
+void check_up_at(const settings& run, const source& where, source_shift& h)
+{
+    double el = 0;
+    if (!elevation_at(run.site, where.ra, where.dec, run.at.start.at, el))
+        fail(program, "the time is outside what ERFA can place", status_trouble);
+    h.never_up = el < run.elevation * (ERFA_DPI / 180);
+}
+
+// The hours of each day of the window in the spans, day 0 the window's first 86400 s; the
+// last day may be shorter. Ends the run if there is no memory for them.
+float* hours_each_day(const up_spans& up, int& days)
+{
+    days = static_cast<int>(std::ceil(up.length / 86400));
+    auto* daily = static_cast<float*>(std::calloc(static_cast<std::size_t>(days), sizeof(float)));
+    if (daily == nullptr)
+        fail(program, "out of memory for the hours up each day", status_trouble);
+    for (int i = 0; i < up.n; ++i) {
+        for (double t = up.from[i]; t < up.to[i];) {
+            const double day_end = (std::floor(t / 86400) + 1) * 86400;
+            const double end = day_end < up.to[i] ? day_end : up.to[i];
+            const int d = static_cast<int>(t / 86400);
+            daily[d < days ? d : days - 1] += static_cast<float>((end - t) / 3600);
+            t = end;
+        }
+    }
+    return daily;
+}
+
+// The source's spans above the limit, its hours up and whether it is never up; and the
+// observer's motion over the spans when it is up part of the window.
+void shift_while_up(const settings& run, sky_shift& all, const source& where, source_shift& h)
+{
+    up_spans up;
+    if (!spans_over(run.site, where.ra, where.dec, run.elevation * (ERFA_DPI / 180),
+                    run.at.start.at, run.at.end.at, all.sky, up))
+        fail(program, "the window is outside what ERFA can place", status_trouble);
+    h.hours_up = up.up / 3600;
+    h.never_up = up.n == 0;
+    if (run.svg && run.plan)
+        h.daily_up = hours_each_day(up, all.days);
+    const bool all_through = up.n == 1 && up.from[0] == 0 && up.to[0] == up.length;
+    if (all.corrected)
+        work_out_motion(run, where, all.window, all_through || h.never_up ? nullptr : &up, h);
+    forget_spans(up);
+}
+
 // The shift of a source at velocity v (10^-9 km/s), or at the run's redshift.
 void begin_shift(const settings& run, sky_shift& all, source_shift& h, const source& where,
                  bool has_velocity, std::int64_t v)
 {
-    h = {v, 1, 1, 1, true, 0, 0};
+    h = {v, 1, 1, 1, true, 0, 0, 0, false, nullptr};
     if (run.has_redshift) {
         h.frame_ratio = redshifted_frequency(1.0, run.redshift);
     } else if (has_velocity) {
         const double km_s = static_cast<double>(v) / 1e9;
         h.frame_ratio = frame_frequency(run.velocity_convention, 1.0, km_s);
     }
+    if (run.has_elevation && run.at.window)
+        return shift_while_up(run, all, where, h);
+    if (run.has_elevation)
+        check_up_at(run, where, h);
     if (all.corrected)
-        work_out_motion(run, where, all.window, h);
+        work_out_motion(run, where, all.window, nullptr, h);
 }
 
 // x in kHz, held between 0 and a bound beyond any rest frequency in kHz (a velocity near the

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "doppler.hpp"
+#include "elevation.hpp"
 #include "frequency.hpp"
 #include "settings.hpp"
 #include "sources.hpp"
@@ -26,6 +27,11 @@ struct source_shift {
     bool low_first;  // over a window, the lowest factor comes before the highest
     double v_low;    // the observer's velocity in km/s, or its extremes, for the "# " line
     double v_high;
+    // With --elevation: the hours of the window that the source is up, and whether it is
+    // never up in the window (or below the limit at the time).
+    double hours_up;
+    bool never_up;
+    float* daily_up;  // for a plan's picture: the hours up each day of the window, or nullptr
 };
 
 // The shifts of a run, worked out once by begin_sky_shift: one, or one for each listed
@@ -36,8 +42,10 @@ struct sky_shift {
     bool corrected;  // for the observer's motion
     bool shifted;    // a velocity, a redshift or a frame moves the sky frequency off the rest
     int n;           // how many sources: 1, or the number of listed sources
+    int days;        // the days of the window that each daily_up holds
     source_shift at[max_sources];
     window_cache window;
+    sky_cache sky;
 };
 
 // Works the observer's motion out once for the run with settings s into h, for each source of

@@ -47,6 +47,15 @@ void put_source(char* p, std::size_t room, const settings& run, const listed_sou
     std::snprintf(p, room, "%s %s at %s km/s", s.name, place, speed);
 }
 
+// ", up 1043.2 h above 30°" over a window, ", below 30°" or ", above 30°" at one time.
+void put_hours_up(char* p, std::size_t room, const settings& run, const source_shift& h)
+{
+    if (run.at.window)
+        std::snprintf(p, room, ", up %.1f h above %.10g\u00b0", h.hours_up, run.elevation);
+    else
+        std::snprintf(p, room, ", %s %.10g\u00b0", h.never_up ? "below" : "above", run.elevation);
+}
+
 void put_comment(char* comment, std::size_t room, const settings& run, const source_list& sources,
                  const sky_shift& all, int k)
 {
@@ -73,12 +82,15 @@ void put_comment(char* comment, std::size_t room, const settings& run, const sou
     // A velocity of -0.0004 km/s is shown as 0.000, not -0.000.
     const double lo = std::fabs(h.v_low) < 0.0005 ? 0.0 : h.v_low;
     const double hi = std::fabs(h.v_high) < 0.0005 ? 0.0 : h.v_high;
+    int n = 0;
     if (run.at.window)
-        std::snprintf(comment, room, "%s, source %s, %s UTC, %s: observer %.3f to %.3f km/s",
-                      frame_name(run.velocity_frame), source_text, when, site, lo, hi);
+        n = std::snprintf(comment, room, "%s, source %s, %s UTC, %s: observer %.3f to %.3f km/s",
+                          frame_name(run.velocity_frame), source_text, when, site, lo, hi);
     else
-        std::snprintf(comment, room, "%s, source %s, %s UTC, %s: observer %.3f km/s",
-                      frame_name(run.velocity_frame), source_text, when, site, lo);
+        n = std::snprintf(comment, room, "%s, source %s, %s UTC, %s: observer %.3f km/s",
+                          frame_name(run.velocity_frame), source_text, when, site, lo);
+    if (run.has_elevation && n > 0 && static_cast<std::size_t>(n) < room)
+        put_hours_up(comment + n, room - static_cast<std::size_t>(n), run, h);
 }
 
 }  // namespace

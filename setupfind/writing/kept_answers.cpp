@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "cells.hpp"
 #include "entry_writer.hpp"
@@ -37,13 +38,44 @@ struct picture_text {
     const source_list* sources;
     const sky_shift* shift;
     char comment[frame_comment_max];
+    char name[name_max + 64];  // a strip's name
 };
 
-// The correction made for source k, as a caption of the picture.
+// Over a window, the caption after the corrections: which instant a mark shows.
+const char window_caption[] =
+    "Over the window each mark stands where the line's margin is smallest, at the end of its "
+    "range nearer the setup's edge; the bar under it spans the range.";
+
+// The correction made for source k, as a caption of the picture; after the last source's,
+// over a window, what a mark shows.
 const char* caption_of(void* context, int k)
 {
     auto* c = static_cast<picture_text*>(context);
+    if (k == c->shift->n)
+        return window_caption;
     return put_frame_comment(c->comment, *c->run, *c->sources, *c->shift, k) ? c->comment : nullptr;
+}
+
+// The hours source k is up each day, and its name: listed, or as typed.
+const float* strip_of(void* context, int k)
+{
+    return static_cast<picture_text*>(context)->shift->at[k].daily_up;
+}
+
+// Source k as its strip names it: listed or as typed, and its hours up.
+const char* strip_name_of(void* context, int k, std::size_t& len)
+{
+    auto* c = static_cast<picture_text*>(context);
+    char typed[200];
+    if (c->sources->n == 0)
+        put_words(typed, sizeof typed, c->run->where_from.text);
+    const int n =
+        std::snprintf(c->name, sizeof c->name, "%.*s: up %.1f h",
+                      c->sources->n > 0 ? static_cast<int>(c->sources->at[k].name_len)
+                                        : static_cast<int>(std::strlen(typed)),
+                      c->sources->n > 0 ? c->sources->at[k].name : typed, c->shift->at[k].hours_up);
+    len = n > 0 ? std::strlen(c->name) : 0;
+    return c->name;
 }
 
 // The name of listed source k for the picture's legend.
@@ -73,8 +105,8 @@ void write_plan_rows(const settings& run, const setup_table& t, const source_lis
         const auto i = static_cast<std::size_t>(order[k]);
         const kept_line& l = kept.lines[i];
         const plan_line& r = kept.ranges[i];
-        start_answer(l.rest_khz, source_name(sources, l.source),
-                     source_name_len(sources, l.source));
+        start_answer(l.rest_khz, source_name(sources, l.source), source_name_len(sources, l.source),
+                     r.low, r.high, h.at[l.source].hours_up);
         write_row(r.setup, shown_frequency(t, h, r.setup, r.low, r.high, l.source),
                   line_margin(t, r.setup, r), kept_name(kept, l), l.name_len);
         end_answer();
@@ -109,10 +141,33 @@ void write_picture(const settings& run, const setup_table& t, const source_list&
     if (marks == nullptr)
         fail(program, "out of memory for the picture", status_trouble);
     const bool listed = sources.n > 0;
-    picture_text text{&run, &sources, &h, {}};
-    svg_picture pic{
-        run.width,        p != nullptr,      drawn, 0, marks, 0, misses, 0, "", h.n, caption_of,
-        listed ? h.n : 0, source_for_legend, &text};
+    picture_text text{&run, &sources, &h, {}, {}};
+    const bool strips = p != nullptr && h.n > 0 && h.at[0].daily_up != nullptr;
+    char strips_what[192];
+    std::snprintf(strips_what, sizeof strips_what,
+                  "The hours each source is above %.10g\u00b0 each day, %04d-%02d-%02d to "
+                  "%04d-%02d-%02d: a strip's height is 24 h",
+                  run.elevation, run.at.start.year, run.at.start.month, run.at.start.day,
+                  run.at.end.year, run.at.end.month, run.at.end.day);
+    svg_picture pic{run.width,
+                    p != nullptr,
+                    drawn,
+                    0,
+                    marks,
+                    0,
+                    misses,
+                    0,
+                    "",
+                    h.n + (run.at.window ? 1 : 0),
+                    caption_of,
+                    listed ? h.n : 0,
+                    source_for_legend,
+                    &text,
+                    strips ? h.n : 0,
+                    h.days,
+                    strip_of,
+                    strip_name_of,
+                    strips_what};
     for (std::size_t i = 0; i < n; ++i) {
         const kept_line& l = kept.lines[i];
         if (!l.held)

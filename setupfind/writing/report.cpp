@@ -124,7 +124,9 @@ void report_miss(const input_place& where, const miss& m, const setup_table& t,
         std::snprintf(f, sizeof f, "%s MHz", sky);
     }
     char message[shown_path_max + 8 * quoted_max];
-    if (m.as_typed || m.beyond || m.sky_high < band_low || m.sky_khz > band_high) {
+    if (m.why != nullptr) {
+        std::snprintf(message, sizeof message, "%s%s: %s", place, f, m.why);
+    } else if (m.as_typed || m.beyond || m.sky_high < band_low || m.sky_khz > band_high) {
         std::snprintf(message, sizeof message, "%s%s: outside the receiver band %d-%d MHz", place,
                       f, band_low_mhz, band_high_mhz);
     } else if (found.best < 0) {

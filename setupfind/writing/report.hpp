@@ -40,7 +40,7 @@ void bad_run(const char* message);
 // frame moved it, so the miss names both. as_typed: the frequency cannot be shown in kHz
 // (it rounds to 0 or has too many digits): the miss quotes it. beyond: the sky frequency is
 // too high to show. source: the listed source the sky frequency is for, named after the
-// place, or nullptr.
+// place, or nullptr. why: the reason, instead of the setups', or nullptr.
 struct miss {
     std::int64_t sky_khz;
     std::int64_t sky_high;
@@ -50,6 +50,7 @@ struct miss {
     bool beyond;
     const char* source;
     std::size_t source_len;
+    const char* why;
 };
 void report_miss(const input_place& where, const miss& m, const setup_table& t,
                  const coverage& found, std::int64_t margin_khz);

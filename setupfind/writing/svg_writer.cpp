@@ -486,6 +486,8 @@ struct overview_layout {
     int bars_px;
     int lane[max_setups];
     int axis_px;
+    paragraph strips_heading;  // with strips of the hours up
+    paragraph* strip_names;    // each strip's name; the strip stands under its last line
 };
 
 // The whole picture as laid out, in the order drawn. The panels' arrays are parts of the
@@ -606,6 +608,60 @@ int lay_out_panel(picture_layout& pic, const setup_table& t, panel_layout& p, in
     return p.first_if_axis_px + axis_px + 8;
 }
 
+// The strips of the hours each source is up, day by day, from y_px: a heading, then for each
+// source its name and a strip strip_px high under it. Returns the y after them.
+constexpr int strip_px = 24;  // a pixel an hour
+
+int lay_out_strips(picture_layout& pic, const svg_picture& p, int y_px)
+{
+    if (p.nstrips == 0)
+        return y_px;
+    overview_layout& o = pic.overview;
+    o.strips_heading = own_paragraph(pic.pool, p.strips_what, std::strlen(p.strips_what), 11,
+                                     y_px + 14, 14, "strips_heading");
+    y_px = paragraph_end_px(o.strips_heading) - 14;
+    for (int k = 0; k < p.nstrips; ++k) {
+        std::size_t len = 0;
+        const char* name = p.strip_name(p.context, k, len);
+        o.strip_names[k] =
+            make_paragraph(pic.pool, keep_shown(pic.pool, name, len), 11, axis_left_hpx(),
+                           axis_right_hpx() - axis_left_hpx(), y_px + 13, 14, "strip_name");
+        y_px = paragraph_end_px(o.strip_names[k]) - 14 + 4 + strip_px;
+    }
+    return y_px + 8;
+}
+
+// Each strip: a frame 24 h high, and the hours up each day as an area in the source's colour.
+void put_strips(const picture_layout& pic, const svg_picture& p)
+{
+    if (p.nstrips == 0)
+        return;
+    const overview_layout& o = pic.overview;
+    put_paragraph(pic.pool, o.strips_heading);
+    const std::int64_t left = axis_left_hpx();
+    const std::int64_t wide = axis_right_hpx() - left;
+    for (int k = 0; k < p.nstrips; ++k) {
+        put_paragraph(pic.pool, o.strip_names[k]);
+        const int top = paragraph_end_px(o.strip_names[k]) - 14 + 4;
+        const int bottom = top + strip_px;
+        put("<rect class=\"strip\" x=\"%s\" y=\"%d\" width=\"%s\" height=\"%d\" fill=\"#f2f2f2\" "
+            "stroke=\"#b0b0b0\" stroke-width=\"0.5\"/>\n",
+            fixed2(left).text, top, fixed2(wide).text, strip_px);
+        const float* hours = p.strip(p.context, k);
+        put("<path class=\"hours_up\" fill=\"%s\" d=\"M%s %d", colour(k), fixed2(left).text,
+            bottom);
+        for (int d = 0; d < p.ndays; ++d) {
+            const double h = hours[d] < 0 ? 0 : hours[d] > 24 ? 24 : hours[d];
+            const auto y_hpx = static_cast<std::int64_t>(bottom * 100 - h * strip_px * 100 / 24);
+            const std::int64_t x1 = left + wide * d / p.ndays;
+            const std::int64_t x2 = left + wide * (d + 1) / p.ndays;
+            put("L%s %sL%s %s", fixed2(x1).text, fixed2(y_hpx).text, fixed2(x2).text,
+                fixed2(y_hpx).text);
+        }
+        put("L%s %dZ\"/>\n", fixed2(left + wide).text, bottom);
+    }
+}
+
 // A plan's overview from y_px: the receiver band, each setup as a bar, in lanes where bars
 // overlap, and each marked line as a tick above them. Returns the y after it.
 constexpr std::int64_t overview_first = band_low;
@@ -635,7 +691,7 @@ int lay_out_overview(picture_layout& pic, const setup_table& t, const svg_pictur
         o.lane[i] = lane;
     }
     o.axis_px = o.bars_px + 11 * nlanes;
-    return o.axis_px + axis_px + 6;
+    return lay_out_strips(pic, p, o.axis_px + axis_px + 6);
 }
 
 // Lays the whole picture out from y = 0, each panel's marks from panel_n, into pic.
@@ -724,6 +780,7 @@ void put_overview(const picture_layout& pic, const setup_table& t, const svg_pic
     const std::int64_t px_a_ghz = (axis_right_hpx() - axis_left_hpx()) * 1000 / band_mhz / 100;
     const std::int64_t step = px_a_ghz >= 40 ? 1000000 : px_a_ghz >= 20 ? 2000000 : 4000000;
     put_axis(o.axis_px, overview_first, overview_last, step, "sky MHz", "overview_axis");
+    put_strips(pic, p);
     put("</g>\n");
 }
 
@@ -880,6 +937,7 @@ void write_svg(const setup_table& t, const svg_picture& p)
     pic.captions = allocate<paragraph>(p.ncaptions);
     pic.legend = allocate<paragraph>(p.nsources);
     pic.misses = allocate<paragraph>(p.nmisses);
+    pic.overview.strip_names = allocate<paragraph>(p.nstrips);
     pic.all.by_frequency = allocate<int>(p.nmarks);
     pic.all.labels = allocate<label_layout>(p.nmarks);
     pic.all.mark_x_hpx = allocate<std::int64_t>(p.nmarks);
@@ -912,6 +970,7 @@ void write_svg(const setup_table& t, const svg_picture& p)
     std::free(pic.captions);
     std::free(pic.legend);
     std::free(pic.misses);
+    std::free(pic.overview.strip_names);
     std::free(pic.all.by_frequency);
     std::free(pic.all.labels);
     std::free(pic.all.mark_x_hpx);

@@ -55,6 +55,14 @@ struct svg_picture {
     int nsources;
     const char* (*source)(void* context, int k, std::size_t& len);
     void* context;  // what the caller's caption and source read
+    // With an elevation limit over a window, a plan's overview ends in a strip for each of
+    // nstrips sources under the heading strips_what: the hours it is up each of ndays days,
+    // from strip(context, k), named strip_name(context, k, len).
+    int nstrips;
+    int ndays;
+    const float* (*strip)(void* context, int k);
+    const char* (*strip_name)(void* context, int k, std::size_t& len);
+    const char* strips_what;
 };
 
 inline constexpr int picture_width_min = 320;

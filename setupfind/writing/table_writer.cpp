@@ -1,6 +1,7 @@
 // The rows setupfind writes: aligned text for people, or tab-separated values for scripts.
 #include "table_writer.hpp"
 
+#include <cstdio>  // std::snprintf
 #include <cstring>
 
 #include "cells.hpp"
@@ -11,6 +12,8 @@ namespace {
 bool tsv = false;
 bool flush_each = false;
 bool source_column = false;
+bool range_columns = false;
+bool hours_column = false;
 const setup_table* table = nullptr;
 
 // Rows wait here and leave in large writes.
@@ -45,11 +48,14 @@ enum column {
     col_first_if,
     col_margin,
     col_rest,
+    col_low,  // over a window only
+    col_high,
     ncolumns
 };
-const char* const heading[ncolumns] = {"frequency", "setup",    "rf1",    "rf2", "lo1",
-                                       "if",        "first_if", "margin", "rest"};
-const int width[ncolumns] = {9, 7, 5, 5, 5, 8, 9, 7, 10};
+const char* const heading[ncolumns] = {"frequency", "setup",  "rf1",  "rf2", "lo1", "if",
+                                       "first_if",  "margin", "rest", "low", "high"};
+const int width[ncolumns] = {9, 7, 5, 5, 5, 8, 9, 7, 10, 10, 10};
+bool shown_column(int c) { return range_columns || (c != col_low && c != col_high); }
 constexpr int fraction_width = 4;  // the point and three decimals
 // rf1, rf2 and lo1 are whole MHz: they take no room for decimals.
 bool whole_column(int c) { return c == col_rf1 || c == col_rf2 || c == col_lo1; }
@@ -83,6 +89,8 @@ void write_header()
 {
     char* p = out + used;
     for (int c = 0; c < ncolumns; ++c) {
+        if (!shown_column(c))
+            continue;
         const std::size_t n = std::strlen(heading[c]);
         if (tsv) {
             p = put_text(p, heading[c], n);
@@ -101,6 +109,8 @@ void write_header()
     p = tsv ? put_text(p, "line", 4) : put_text(p, "  line", 6);
     if (source_column)
         p = tsv ? put_text(p, "\tsource", 7) : put_text(p, "  source", 8);
+    if (hours_column)
+        p = put_text(p, "\tup_hours", 9);
     *p++ = '\n';
     used = static_cast<std::size_t>(p - out);
 }
@@ -134,10 +144,12 @@ void make_setup_cells()
 char frequency_cell[32];
 std::size_t frequency_len = 0;
 std::int64_t frequency_shown = -1;
-char rest_cell[32];
+char rest_cell[96];  // with range columns, the low and high cells after it
 std::size_t rest_len = 0;
 const char* source_name = nullptr;
 std::size_t source_len = 0;
+char hours_cell[32];  // a tab and the hours the source is up
+std::size_t hours_len = 0;
 
 void make_frequency_cell(std::int64_t khz)
 {
@@ -160,8 +172,11 @@ void write_comment(const char* text)
     used = static_cast<std::size_t>(p - out);
 }
 
-void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, bool sources)
+void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, bool sources,
+                 bool ranges, bool hours)
 {
+    range_columns = ranges;
+    hours_column = hours && tsv_rows;
     table = &t;
     tsv = tsv_rows;
     flush_each = flush_after_each;
@@ -171,9 +186,19 @@ void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, boo
 
 void write_table_header() { write_header(); }
 
-void start_answer(std::int64_t rest_khz, const char* source, std::size_t n)
+void start_answer(std::int64_t rest_khz, const char* source, std::size_t n, std::int64_t low_khz,
+                  std::int64_t high_khz, double hours_up)
 {
-    rest_len = static_cast<std::size_t>(put_mhz_cell(rest_cell, rest_khz, col_rest) - rest_cell);
+    if (hours_column) {
+        const int n = std::snprintf(hours_cell, sizeof hours_cell, "\t%.1f", hours_up);
+        hours_len = n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    char* p = put_mhz_cell(rest_cell, rest_khz, col_rest);
+    if (range_columns) {
+        p = put_mhz_cell(p, low_khz, col_low);
+        p = put_mhz_cell(p, high_khz, col_high);
+    }
+    rest_len = static_cast<std::size_t>(p - rest_cell);
     source_name = source;
     source_len = n;
 }
@@ -209,6 +234,8 @@ void write_row(int s, std::int64_t sky_khz, std::int64_t d, const char* name, st
         p = put_blanks(p, 2);
         p = put_shown_text(p, source_name, source_len);
     }
+    if (hours_column)
+        p = put_text(p, hours_cell, hours_len);
     *p++ = '\n';
     used = static_cast<std::size_t>(p - out);
 }

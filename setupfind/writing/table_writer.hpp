@@ -10,7 +10,11 @@
 // otherwise text, with every byte of a name that could act on a terminal escaped.
 // flush_after_each: hand the rows to the system after each answer (a terminal waits for
 // them); otherwise they leave in large writes. sources: rows end in a column `source`.
-void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, bool sources);
+// ranges: over a window, columns `low` and `high` after `rest` give each line's lowest and
+// highest sky frequency. hours: TSV rows end in a column `up_hours`, the hours of the
+// window that the row's source is up (text has them in the "# " lines).
+void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, bool sources,
+                 bool ranges = false, bool hours = false);
 
 // Writes a line "# text" in text mode, escaped as a name is; nothing in TSV.
 void write_comment(const char* text);
@@ -19,8 +23,11 @@ void write_comment(const char* text);
 void write_table_header();
 
 // The line that rows come for next, by its rest frequency in kHz, and with a source column
-// the source's name (any bytes; cut by the caller), which must stay until the next call.
-void start_answer(std::int64_t rest_khz, const char* source = nullptr, std::size_t n = 0);
+// the source's name (any bytes; cut by the caller), which must stay until the next call;
+// with range columns, its lowest and highest sky frequency in kHz; with the hours column,
+// the hours its source is up.
+void start_answer(std::int64_t rest_khz, const char* source = nullptr, std::size_t n = 0,
+                  std::int64_t low_khz = 0, std::int64_t high_khz = 0, double hours_up = 0);
 
 // One row for the line of start_answer: in setup s of the table, at sky frequency sky_khz
 // and margin d, with the line's name (any bytes; cut by the caller).

@@ -44,9 +44,14 @@ function shown(tsv) {
 // Each held pair's label as the table names it: "NAME (MARGIN)" or "NAME (SOURCE, MARGIN)".
 function held_labels(c) {
     const tsv = run([...c.args.filter((a) => !a.startsWith('--width')), '--tsv'], c.lines);
-    return tsv.toString('utf8').split('\n').slice(1).filter((l) => l !== '').map((l) => {
+    // The columns by their names: a window adds low and high before the line.
+    const [header, ...rows] = tsv.toString('utf8').split('\n');
+    const col = Object.fromEntries(header.split('\t').map((name, i) => [name, i]));
+    return rows.filter((l) => l !== '').map((l) => {
         const f = l.split('\t');
-        return f.length > 10 ? `${shown(f[9])} (${shown(f[10])}, ${f[7]})` : `${shown(f[9])} (${f[7]})`;
+        const margin = f[col.margin];
+        return 'source' in col ? `${shown(f[col.line])} (${shown(f[col.source])}, ${margin})`
+                               : `${shown(f[col.line])} (${margin})`;
     }).sort();
 }
 

@@ -1,0 +1,210 @@
+// setupfind with an elevation limit: what it refuses, the sources it names as never up and
+// their misses, a plan of the other sources, and a source up all through a window answered
+// as without the limit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+
+namespace {
+
+const std::string sierra = "--site=-3.4,37.07,2850";
+const std::string winter = "--at=2027-01-01/2027-04-01";
+
+run_result setupfind(const std::vector<std::string>& args)
+{
+    return run_program(SETUPFIND_PATH, "", stdout_to::capture, args);
+}
+
+std::string with_hint(const std::string& message)
+{
+    return "setupfind: " + message + "\nTry 'setupfind --help' for more information.\n";
+}
+
+TEST(setupfind_elevation, refuses_a_bad_limit_and_one_without_its_companions)
+{
+    const struct {
+        std::vector<std::string> args;
+        const char* message;  // nullptr: good
+    } cases[] = {
+        {{"--elevation=0"}, nullptr},
+        {{"--elevation=90"}, nullptr},
+        {{"--elevation= 12.5 "}, nullptr},
+        {{"--elevation=-0.1"}, "elevation \"-0.1\": not from 0 to 90 degrees"},
+        {{"--elevation=90.01"}, "elevation \"90.01\": not from 0 to 90 degrees"},
+        {{"--elevation=3e1"}, "elevation \"3e1\": not a number of degrees"},
+        {{"--elevation=high"}, "elevation \"high\": not a number of degrees"},
+        {{"--elevation="}, "elevation \"\": not a number of degrees"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> args{"--source=0,0", "--at=2027-01-01", sierra};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.emplace_back("86243");
+        const run_result r = setupfind(args);
+        if (c.message == nullptr) {
+            EXPECT_NE(r.status, 2) << r.err;
+            continue;
+        }
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, with_hint(c.message));
+    }
+    const run_result no_site =
+        setupfind({"--source=0,0", "--at=2027-01-01", "--elevation=30", "86243"});
+    EXPECT_EQ(no_site.status, 2);
+    EXPECT_EQ(no_site.err, with_hint("option '--elevation' needs '--site'"));
+    const run_result no_time =
+        setupfind({"--source=0,0", "--frame=topo", sierra, "--elevation=30", "86243"});
+    EXPECT_EQ(no_time.status, 2);
+    EXPECT_EQ(no_time.err, with_hint("option '--elevation' needs '--at'"));
+    const run_result no_source = setupfind({sierra, "--elevation=30", "86243"});
+    EXPECT_EQ(no_source.status, 2);
+    EXPECT_EQ(no_source.err, with_hint("option '--site' needs '--source'"));
+}
+
+// At latitude 37 N a source at Dec -70 never rises; Orion is up some hours each night.
+TEST(setupfind_elevation, names_a_source_never_up_and_plans_the_others)
+{
+    const temp_file sources("Low 05:00:00 -70:00:00 0\nOrionKL 05:35:14.5 -05:22:30 9\n");
+    const run_result r = setupfind({"--sources=" + sources.path(), winter, sierra, "--elevation=30",
+                                    "--plan", "86243", "88631.6"});
+    EXPECT_EQ(r.status, 1);
+    const std::string why = "source Low never rises above 30\u00b0 in the window";
+    EXPECT_EQ(r.err, "setupfind: " + why + "\nsetupfind: source Low: rest 86243 MHz, sky " +
+                         "86237.971-86239.414 MHz: " + why + "\nsetupfind: source Low: rest " +
+                         "88631.6 MHz, sky 88626.431-88627.915 MHz: " + why + "\n");
+    EXPECT_NE(r.out.find("# lsrk, source Low 05:00:00 -70:00:00 at 0 km/s"), std::string::npos);
+    EXPECT_NE(r.out.find("up 0.0 h above 30\u00b0\n"), std::string::npos);
+    EXPECT_NE(r.out.find("up 547.3 h above 30\u00b0\n"), std::string::npos);
+    EXPECT_NE(r.out.find("OrionKL"), r.out.rfind("OrionKL"));  // both lines planned
+    EXPECT_EQ(r.out.find("  Low"), std::string::npos);
+    // At 90 degrees nothing is ever up; at one instant a source below the limit is named too.
+    const run_result zenith =
+        setupfind({"--source=05:35:14.5,-05:22:30", winter, sierra, "--elevation=90", "86243"});
+    EXPECT_EQ(zenith.status, 1);
+    EXPECT_EQ(zenith.err.find("setupfind: source 05:35:14.5 -05:22:30 never rises above 90\u00b0 "
+                              "in the window\n"),
+              0U);
+    const run_result day = setupfind({"--source=05:35:14.5,-05:22:30", "--at=2027-01-01T12:00",
+                                      sierra, "--elevation=30", "86243"});
+    EXPECT_EQ(day.status, 1);
+    EXPECT_EQ(
+        day.err.find("setupfind: source 05:35:14.5 -05:22:30 is below 30\u00b0 at the time\n"), 0U);
+    const run_result night = setupfind(
+        {"--source=05:35:14.5,-05:22:30", "--at=2027-01-02", sierra, "--elevation=30", "86243"});
+    EXPECT_EQ(night.status, 0) << night.err;
+    EXPECT_NE(night.out.find("km/s, above 30\u00b0\n"), std::string::npos);
+}
+
+// The limit narrows the observer's range to the instants the source is up; a source up all
+// through the window gets the rows it gets without the limit.
+TEST(setupfind_elevation, takes_the_extremes_while_up_and_all_through_the_same)
+{
+    const auto comment = [](const run_result& r) { return r.out.substr(0, r.out.find('\n')); };
+    const std::vector<std::string> orion{"--source=05:35:14.5,-05:22:30", winter, sierra, "86243"};
+    std::vector<std::string> limited = orion;
+    limited.emplace_back("--elevation=30");
+    EXPECT_EQ(comment(setupfind(orion)).substr(comment(setupfind(orion)).find("observer")),
+              "observer 25.753 to 44.703 km/s");
+    EXPECT_EQ(comment(setupfind(limited)).substr(comment(setupfind(limited)).find("observer")),
+              "observer 25.895 to 44.597 km/s, up 547.3 h above 30\u00b0");
+    const std::vector<std::string> polar{"--tsv",  "--source=08:00:00,+80", winter, sierra, "86243",
+                                         "88631.6"};
+    std::vector<std::string> polar_limited = polar;
+    polar_limited.emplace_back("--elevation=20");
+    const run_result without = setupfind(polar);
+    const run_result with = setupfind(polar_limited);
+    EXPECT_EQ(with.status, without.status);
+    EXPECT_EQ(with.err, without.err);
+    // The same rows, each with the hours up at its end: the whole window's 90 days.
+    std::string want;
+    for (std::size_t at = 0; at < without.out.size();) {
+        const std::size_t end = without.out.find('\n', at);
+        want += without.out.substr(at, end - at) + (at == 0 ? "\tup_hours\n" : "\t2160.0\n");
+        at = end + 1;
+    }
+    EXPECT_EQ(with.out, want);
+}
+
+// Over a window every row shows the line's range, and the frequency shown is one end of it;
+// the limit narrows the range to the instants the source is up.
+TEST(setupfind_elevation, rows_show_the_range_while_up)
+{
+    const auto range = [](const std::vector<std::string>& extra) {
+        std::vector<std::string> args{"--tsv", "--source=05:35:14.5,-05:22:30", winter, sierra};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.emplace_back("86243");
+        const run_result r = setupfind(args);
+        EXPECT_EQ(
+            r.out.substr(0, r.out.find('\n')),
+            std::string("frequency\tsetup\trf1\trf2\tlo1\tif\tfirst_if\tmargin\trest\tlow\thigh"
+                        "\tline") +
+                (extra.empty() ? "" : "\tup_hours"));
+        std::vector<std::string> cells;
+        std::string row = r.out.substr(r.out.find('\n') + 1);
+        row = row.substr(0, row.find('\n'));
+        for (std::size_t at = 0; at != std::string::npos;) {
+            const std::size_t tab = row.find('\t', at);
+            cells.push_back(row.substr(at, tab == std::string::npos ? tab : tab - at));
+            at = tab == std::string::npos ? tab : tab + 1;
+        }
+        EXPECT_TRUE(cells.at(0) == cells.at(9) || cells.at(0) == cells.at(10)) << row;
+        return cells.at(9) + "-" + cells.at(10);
+    };
+    EXPECT_EQ(range({}), "86230.141-86235.592");
+    EXPECT_EQ(range({"--elevation=30"}), "86230.172-86235.551");
+    // At one instant there is no range to show.
+    const run_result at =
+        setupfind({"--tsv", "--source=05:35:14.5,-05:22:30", "--at=2027-01-02", sierra, "86243"});
+    EXPECT_EQ(at.out.substr(0, at.out.find('\n')),
+              "frequency\tsetup\trf1\trf2\tlo1\tif\tfirst_if\tmargin\trest\tline");
+}
+
+std::size_t count_of(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// A plan's picture with a limit draws a strip for each source, named with its hours up, and
+// in it the hours of each day of the window; without the limit it has none. Over a window the
+// picture says which instant a mark shows.
+TEST(setupfind_elevation, draws_each_sources_hours_up_day_by_day)
+{
+    const temp_file sources("Low 05:00:00 -70:00:00 0\nOrionKL 05:35:14.5 -05:22:30 9\n");
+    const std::vector<std::string> plan{
+        "--plan", "--svg", "--sources=" + sources.path(), "--at=2027-01-01/2027-01-11",
+        sierra,   "86243"};
+    std::vector<std::string> limited = plan;
+    limited.emplace_back("--elevation=30");
+    const run_result r = setupfind(limited);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(">The hours each source is above 30\u00b0 each day, 2027-01-01 to "
+                         "2027-01-11: a strip&apos;s height is 24 h<"),
+              std::string::npos);
+    EXPECT_NE(r.out.find(">Low: up 0.0 h<"), std::string::npos);
+    EXPECT_NE(r.out.find(">OrionKL: up 61.2 h<"), std::string::npos);
+    EXPECT_EQ(count_of(r.out, "class=\"hours_up\""), 2U);
+    // Orion's path: from the strip's corner, two points a day for ten days, back down.
+    const std::size_t path = r.out.rfind("class=\"hours_up\"");
+    const std::string d = r.out.substr(path, r.out.find("Z\"", path) - path);
+    EXPECT_EQ(count_of(d, "L"), 21U);
+    // The first day's point: some 6.1 h of the strip's 24 px above its foot.
+    const double foot = std::stod(d.substr(d.find(' ', d.find("d=\"M")) + 1));
+    const std::size_t first = d.find('L');
+    const double top = std::stod(d.substr(d.find(' ', first) + 1));
+    EXPECT_NEAR(foot - top, 6.1, 0.2) << d.substr(0, 80);
+    EXPECT_NE(r.out.find("each mark stands where the line&apos;s margin is smallest"),
+              std::string::npos);
+    const run_result without = setupfind(plan);
+    EXPECT_EQ(count_of(without.out, "hours_up"), 0U);
+    EXPECT_NE(without.out.find("each mark stands where the line&apos;s margin is smallest"),
+              std::string::npos);
+}
+
+}  // namespace
