@@ -194,7 +194,7 @@ void check_catalogue_line(const expected_line& e)
                       static_cast<std::int32_t>(
                           std::labs(std::strtol(columns(line, 1, 6).c_str(), nullptr, 10))),
                       species_len) == nullptr ||
-         species_len == 0 || species_len > 14))
+         species_len == 0 || species_len > species_name_max))
         finding(e.number, "a species kept without its name");
 }
 

@@ -10,9 +10,9 @@
 // line's end read as blank.
 inline constexpr std::size_t catalogue_min_columns = 55;
 
-// Bytes that a catalogue line's name takes at most: a species name of 14 bytes or a tag of 7,
+// Bytes that a catalogue line's name takes at most: a species name of 32 bytes or a tag of 7,
 // then 12 quantum numbers of 2 bytes with their separators.
-inline constexpr std::size_t catalogue_name_max = 64;
+inline constexpr std::size_t catalogue_name_max = 80;
 
 // Whether a list whose first line that is not blank or a comment is this one is in the
 // catalogue form, whatever the line's length: LGINT (22-29) holds a decimal number, and TAG
