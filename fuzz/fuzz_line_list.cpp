@@ -130,8 +130,27 @@ bool reference_number(const std::string& text, bool sign, point rule)
 
 // The rule for a list's first line: a catalogue record has a number in LGINT's columns and an
 // integer in TAG's, or before TAG's digits numbers in FREQ's and ERR's.
+// A query answer's header: 12 blanks or more, 1 to 6 digits, two spaces, then a name of at
+// most 32 bytes that starts there and ends before column 45.
+bool reference_is_header(const std::string& line)
+{
+    const std::size_t digits = line.find_first_not_of(" \t");
+    if (digits == std::string::npos || digits < 12)
+        return false;
+    const std::size_t end = line.find_first_not_of("0123456789", digits);
+    if (end == std::string::npos || end == digits || end - digits > 6 ||
+        line.compare(end, 2, "  ") != 0)
+        return false;
+    const std::size_t name = end + 2;
+    const std::size_t last = line.find_last_not_of(" \t");
+    return name < line.size() && line[name] != ' ' && line[name] != '\t' && last < 44 &&
+           last + 1 - name <= 32;
+}
+
 bool reference_is_catalogue(const std::string& line)
 {
+    if (reference_is_header(line))
+        return true;
     if (!reference_number(columns(line, 22, 29), true, point::optional))
         return false;
     const std::string tag = columns(line, 45, 51);

@@ -103,12 +103,66 @@ struct list_source {
     const char* shown;  // nullptr: standard input
 };
 
+// The species that the header lines of a query answer have named so far in the list being
+// read, in the order given; a tag named again takes the later name.
+constexpr std::size_t max_answer_headers = 1024;
+struct answer_header {
+    std::int32_t tag;
+    unsigned char len;
+    char name[answer_name_max];
+};
+answer_header headers[max_answer_headers];
+std::size_t nheaders = 0;
+
+// Takes a header line; false if it is one too many.
+bool take_header(std::int32_t tag, const char* name, std::size_t len)
+{
+    std::size_t i = 0;
+    while (i < nheaders && headers[i].tag != tag)
+        ++i;
+    if (i == max_answer_headers)
+        return false;
+    nheaders += i == nheaders ? 1 : 0;
+    headers[i].tag = tag;
+    headers[i].len = static_cast<unsigned char>(len);
+    std::memcpy(headers[i].name, name, len);
+    return true;
+}
+
+// The name a header of the list gave tag, or nullptr.
+const char* header_name(std::int32_t tag, std::size_t& len)
+{
+    for (std::size_t i = 0; i < nheaders; ++i) {
+        if (headers[i].tag == tag) {
+            len = headers[i].len;
+            return headers[i].name;
+        }
+    }
+    return nullptr;
+}
+
+// The name of a catalogue line's species: the directory's with --species, else a header's.
+const char* species_of(run_state& run, std::int32_t tag, std::size_t& len)
+{
+    if (run.options.species_file != nullptr)
+        return species_name(run.species, tag, len);
+    return header_name(tag, len);
+}
+
 void answer_catalogue_line(run_state& run, const list_source& from, const list_line& l)
 {
     input_place where{l.number, l.text, l.len, nullptr, 0, from.shown};
+    run.lists.catalogue_read = true;
+    std::int32_t tag = 0;
+    const char* header = nullptr;
+    std::size_t header_len = 0;
+    if (!l.stray_cr && read_answer_header(l.text, l.len, tag, header, header_len)) {
+        if (!take_header(tag, header, header_len))
+            bad_input(where, "more than 1024 species named by header lines");
+        return;
+    }
     catalogue_line c{};
     catalogue_fault fault = catalogue_fault::none;
-    run.lists.catalogue_read = true;
     const verdict v = judge(run.options, run.shift, run.lists.near_band, l, c, fault);
     count(run.lists.skipped, v);
     if (v == verdict::garbled) {
@@ -121,7 +175,7 @@ void answer_catalogue_line(run_state& run, const list_source& from, const list_l
         return;
     char name[catalogue_name_max];
     std::size_t species_len = 0;
-    const char* species = species_name(run.species, c.tag, species_len);
+    const char* species = species_of(run, c.tag, species_len);
     where.name = name;
     where.name_len = put_catalogue_name(name, c, species, species_len);
     answer_frequency(run, where, c.freq, true);
@@ -129,6 +183,7 @@ void answer_catalogue_line(run_state& run, const list_source& from, const list_l
 
 void answer_list(run_state& run, const list_source& from)
 {
+    nheaders = 0;  // a header names the records of its own list
     list_line l{};
     for (;;) {
         const line_status status = from.list->next(l);

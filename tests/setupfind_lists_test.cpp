@@ -579,3 +579,75 @@ TEST(setupfind_lists, hints_at_lines_for_an_operand_that_names_a_file)
 }
 
 }  // namespace
+
+namespace {
+
+// The names of a TSV's rows, in order, each once.
+std::vector<std::string> names_of(const std::string& tsv)
+{
+    std::vector<std::string> names;
+    std::istringstream in(tsv);
+    std::string row;
+    std::getline(in, row);  // the header
+    while (std::getline(in, row)) {
+        const std::string name = row.substr(row.rfind('\t') + 1);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    return names;
+}
+
+// A query answer: header lines name the records of their list that follow, unless a
+// directory is given; a record no header named keeps its tag. A line with fewer blanks before
+// its number is a frequency and a name.
+TEST(setupfind_lists, reads_a_query_answer_named_by_its_header_lines)
+{
+    const folder dir;
+    const std::string answer = dir.file(
+        "answer.cat", "            44501  SiO v=0\n" + cat{}.text() + "\n" +
+                          cat{.freq = "88631.8470", .tag = "-27001"}.text() + "\n" +
+                          "             27001  HCN\n" + cat{.freq = "88633.9360", .tag = "27001"}.text() + "\n");
+    const std::string plain = dir.file("plain.txt", "           86243  SiO\n");
+    const std::string directory = dir.file("species.txt", species);
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> names;
+    } cases[] = {
+        {{"--lines=" + answer}, {"SiO v=0 2,1,2-1,1,1", "27001 2,1,2-1,1,1", "HCN 2,1,2-1,1,1"}},
+        {{"--lines=" + answer, "--species=" + directory},
+         {"SiO 2,1,2-1,1,1", "HCN 2,1,2-1,1,1", "HCN 2,1,2-1,1,1"}},
+        {{"--lines=" + plain}, {"SiO"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--tsv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, args);
+        EXPECT_EQ(r.err, "");
+        std::vector<std::string> want = c.names;
+        want.erase(std::unique(want.begin(), want.end()), want.end());
+        EXPECT_EQ(names_of(r.out), want) << c.args[0];
+    }
+}
+
+// The catalogue's own answers as a query gives them: one species, and several in one list.
+TEST(setupfind_lists, reads_the_public_query_answers)
+{
+    const std::string data = JPL_ANSWERS;
+    if (data.empty())
+        GTEST_SKIP() << "the public query answers are not installed";
+    const run_result co = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                      {"--tsv", "--redshift=0.3", "--lines=" + data + "/CO.data"});
+    EXPECT_EQ(co.err, "");
+    EXPECT_EQ(names_of(co.out), std::vector<std::string>{"CO 1-0"});
+    const run_result multi = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                         {"--tsv", "--redshift=5", "--lines=" + data + "/multi.data"});
+    EXPECT_EQ(multi.err, "");
+    std::vector<std::string> species;
+    for (const std::string& name : names_of(multi.out))
+        species.push_back(name.substr(0, name.find(' ')));
+    std::sort(species.begin(), species.end());
+    species.erase(std::unique(species.begin(), species.end()), species.end());
+    EXPECT_EQ(species, (std::vector<std::string>{"H2O", "H2O-17", "H2O-18", "HDO", "HDO-18"}));
+}
+
+}  // namespace

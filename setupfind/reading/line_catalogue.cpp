@@ -80,10 +80,36 @@ char* put(char* p, const char* text, std::size_t n)
 
 }  // namespace
 
+bool read_answer_header(const char* text, std::size_t len, std::int32_t& tag, const char*& name,
+                        std::size_t& name_len)
+{
+    const char* end = text + len;
+    const char* b = skip_blanks(text, end);
+    const char* e = b;
+    decimal digits;
+    if (b < text + 12 || !scan_decimal(e, end, digits_form, digits) || e - b > 6 ||
+        end - e < 3 || e[0] != ' ' || e[1] != ' ')
+        return false;
+    const char* n = e + 2;
+    const char* n_end = end;
+    trim_blanks(n, n_end);
+    if (n != e + 2 || n == n_end || n_end > text + 44 ||
+        static_cast<std::size_t>(n_end - n) > answer_name_max)
+        return false;
+    tag = static_cast<std::int32_t>(shifted_whole(digits, 0));
+    name = n;
+    name_len = static_cast<std::size_t>(n_end - n);
+    return true;
+}
+
 bool is_catalogue_line(const char* text, std::size_t len)
 {
     const char* b = nullptr;
     const char* e = nullptr;
+    std::int32_t tag = 0;
+    std::size_t name_len = 0;
+    if (read_answer_header(text, len, tag, b, name_len))
+        return true;
     field(text, len, 22, 29, b, e);
     if (!is_decimal(b, e, signed_form))
         return false;

@@ -17,9 +17,20 @@ inline constexpr std::size_t catalogue_name_max = 80;
 // Whether a list whose first line that is not blank or a comment is this one is in the
 // catalogue form, whatever the line's length: LGINT (22-29) holds a decimal number, and TAG
 // (45-51) an integer or, for a line that ends before TAG's digits, FREQ (1-13) a number with a
-// decimal point and ERR (14-21) a number. A line of the list form starts with its frequency
-// and goes on with its name, so it would need numbers of a name in exactly those columns.
+// decimal point and ERR (14-21) a number; or it is a query answer's header line. A line of the
+// list form starts with its frequency and goes on with its name, so it would need numbers of a
+// name in exactly those columns, or 12 blanks before it.
 bool is_catalogue_line(const char* text, std::size_t len);
+
+// Bytes of a query answer's header name at most.
+inline constexpr std::size_t answer_name_max = 32;
+
+// A header line of the catalogue's answer to a query, which stands before the records of the
+// species it names: at least 12 blanks, TAG (at most 6 digits), two blanks, then the species'
+// NAME (at most answer_name_max bytes without the blanks after it), ending before column 45,
+// where a record's TAG stands. Sets tag and the name's span.
+bool read_answer_header(const char* text, std::size_t len, std::int32_t& tag, const char*& name,
+                        std::size_t& name_len);
 
 enum class catalogue_fault {
     none,
