@@ -14,6 +14,7 @@
 #include "cells.hpp"
 #include "line_catalogue.hpp"
 #include "line_list.hpp"
+#include "line_strength.hpp"
 #include "lookup.hpp"
 #include "output.hpp"
 #include "report.hpp"
@@ -29,18 +30,60 @@ char block[input_block];
 char stdin_block[input_block];
 line_list standard_input(STDIN_FILENO, stdin_block, sizeof stdin_block);
 
-enum class verdict { garbled, weak, outside, inside };
+enum class verdict { garbled, unusable, weak, hot, outside, inside };
+
+// What --temperature and --max-eu make of a catalogue line: its log10 intensity at the run's
+// temperature and its upper state's energy, or why it has none.
+struct line_strength {
+    double lgint;
+    double eu;
+    const char* why;  // unusable: what is missing
+    char text[160];   // why's room
+};
+
+// Takes the line's energy, and its intensity at the run's temperature, into w; false, with
+// w.why set, if the record or the directory lacks what they need.
+bool take_strength(const settings& run, species_directory& species, const catalogue_line& c,
+                   line_strength& w)
+{
+    line_energy e{};
+    if (!read_line_energy(c, e)) {
+        w.why = "ELO (columns 32-41) is not a number";
+        return false;
+    }
+    w.eu = e.upper;
+    w.lgint = static_cast<double>(c.lgint) / 1e9;
+    if (!run.has_temperature)
+        return true;
+    double lg_q_300 = 0;
+    double lg_q_t = 0;
+    w.why = partition_fault(species, find_species(species, c.tag), c.tag, run.temperature, lg_q_300,
+                            lg_q_t, w.text, sizeof w.text);
+    if (w.why != nullptr)
+        return false;
+    w.lgint = lgint_at(w.lgint, lg_q_300, lg_q_t, e, run.temperature);
+    return true;
+}
 
 // What becomes of a catalogue line: looked up only if it is well formed, reaches --min-lgint
-// and its sky frequency can lie in the band at some instant of the run.
-verdict judge(const settings& run, const sky_shift& h, const rest_bounds& near_band,
-              const list_line& l, catalogue_line& c, catalogue_fault& fault)
+// (at the run's temperature), lies within --max-eu and its sky frequency can lie in the band
+// at some instant of the run.
+verdict judge(const settings& run, const sky_shift& h, species_directory& species,
+              const rest_bounds& near_band, const list_line& l, catalogue_line& c,
+              catalogue_fault& fault, line_strength& w)
 {
-    fault = read_catalogue_line(l.text, l.len, c, run.has_min_lgint);
+    const bool strength = run.has_temperature || run.has_max_eu;
+    fault = read_catalogue_line(l.text, l.len, c, run.has_min_lgint || strength);
     if (l.stray_cr || (fault != catalogue_fault::none && fault != catalogue_fault::freq_too_large))
         return verdict::garbled;
-    if (run.has_min_lgint && c.lgint < run.min_lgint)
+    if (strength && fault == catalogue_fault::none && !take_strength(run, species, c, w))
+        return verdict::unusable;
+    const bool at_temperature = run.has_temperature && fault == catalogue_fault::none;
+    if (run.has_min_lgint && (at_temperature ? w.lgint * 1e9 < static_cast<double>(run.min_lgint)
+                                             : c.lgint < run.min_lgint))
         return verdict::weak;
+    if (run.has_max_eu && fault == catalogue_fault::none && w.eu > run.max_eu)
+        return verdict::hot;
     // 10^9 MHz or more: outside, unless a shift near the speed of light could bring it down
     // into the band, which is more than the arithmetic holds.
     if (fault == catalogue_fault::freq_too_large)
@@ -57,20 +100,28 @@ verdict judge(const settings& run, const sky_shift& h, const rest_bounds& near_b
 
 void count(catalogue_count& n, verdict v)
 {
-    if (v == verdict::garbled)
+    if (v == verdict::garbled || v == verdict::unusable)
         return;
     ++n.lines;
     n.weak += v == verdict::weak ? 1 : 0;
+    n.hot += v == verdict::hot ? 1 : 0;
     n.outside += v == verdict::outside ? 1 : 0;
 }
 
-void put_count(char* p, std::size_t room, bool has_min_lgint, const catalogue_count& n)
+void put_count(char* p, std::size_t room, const settings& s, const catalogue_count& n)
 {
     const char* lines = n.lines == 1 ? "line" : "lines";
     char band[64];
     std::snprintf(band, sizeof band, "outside the receiver band %d-%d MHz", band_low_mhz,
                   band_high_mhz);
-    if (has_min_lgint)
+    const bool has_min_lgint = s.has_min_lgint;
+    if (s.has_max_eu) {
+        char weak[64] = "";
+        if (has_min_lgint)
+            std::snprintf(weak, sizeof weak, "%ju below --min-lgint, ", n.weak);
+        std::snprintf(p, room, "catalogue: %ju of %ju %s skipped, %s%ju above --max-eu and %ju %s",
+                      n.weak + n.hot + n.outside, n.lines, lines, weak, n.hot, n.outside, band);
+    } else if (has_min_lgint)
         std::snprintf(p, room, "catalogue: %ju of %ju %s skipped, %ju below --min-lgint and %ju %s",
                       n.weak + n.outside, n.lines, lines, n.weak, n.outside, band);
     else
@@ -163,8 +214,12 @@ void answer_catalogue_line(run_state& run, const list_source& from, const list_l
     }
     catalogue_line c{};
     catalogue_fault fault = catalogue_fault::none;
-    const verdict v = judge(run.options, run.shift, run.lists.near_band, l, c, fault);
+    line_strength w{};
+    const verdict v =
+        judge(run.options, run.shift, run.species, run.lists.near_band, l, c, fault, w);
     count(run.lists.skipped, v);
+    if (v == verdict::unusable)
+        return bad_input(where, w.why);
     if (v == verdict::garbled) {
         if (l.stray_cr)
             return bad_input(where, "carriage return inside the line");
@@ -252,11 +307,15 @@ void end_line_lists(const run_state& run)
     // The options that act on catalogue lines alone are not passed over in silence.
     if (!t.catalogue_read && run.options.has_min_lgint)
         bad_run("option '--min-lgint' acts on catalogue lines, and no list read was a catalogue");
+    if (!t.catalogue_read && run.options.has_temperature)
+        bad_run("option '--temperature' acts on catalogue lines, and no list read was a catalogue");
+    if (!t.catalogue_read && run.options.has_max_eu)
+        bad_run("option '--max-eu' acts on catalogue lines, and no list read was a catalogue");
     if (!t.catalogue_read && run.options.species_file != nullptr)
         bad_run("option '--species' names catalogue lines, and no list read was a catalogue");
     if (!t.text_mode || t.skipped.lines == 0)
         return;
     char counted[256];
-    put_count(counted, sizeof counted, run.options.has_min_lgint, t.skipped);
+    put_count(counted, sizeof counted, run.options, t.skipped);
     write_comment(counted);
 }

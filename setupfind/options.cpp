@@ -67,6 +67,10 @@ const char usage[] =
     "                         standard input); repeatable\n"
     "      --species=FILE     name catalogue lines after the species directory FILE\n"
     "      --min-lgint=X      only the catalogue lines whose LGINT is at least X\n"
+    "      --temperature=K    take catalogue lines' intensities at K kelvin instead of\n"
+    "                         300 K, with the partition function of --species\n"
+    "      --max-eu=K         only the catalogue lines whose upper state lies at most K\n"
+    "                         kelvin above the ground state\n"
     "      --plan             the fewest setups that hold every line that any holds\n"
     "      --svg              draw the answer as an SVG picture instead of a table\n"
     "      --width=PIXELS     lay the picture out PIXELS wide, 320 to 4000 (default\n"
@@ -197,6 +201,16 @@ void check_argument(const char* what, const char* arg, const char* why)
         bad_argument(what, arg, why);
 }
 
+// --temperature's value: kelvin above 0.
+double read_temperature(const char* text)
+{
+    double kelvin = 0;
+    check_argument("temperature", text, read_kelvin(text, kelvin));
+    if (kelvin <= 0)
+        bad_argument("temperature", text, "not a temperature above 0 K");
+    return kelvin;
+}
+
 // The options that go only with others, and the frame a run takes when none is given:
 // the LSRK with a source, the barycentre for a redshift (by convention barycentric), and
 // the observer's own without a source.
@@ -217,6 +231,8 @@ void check_companions(settings& s)
     if (s.entries && (s.svg || s.tsv))
         bad_usage(s.svg ? "options '--entries' and '--svg' cannot be combined"
                         : "options '--entries' and '--tsv' cannot be combined");
+    if (s.has_temperature && s.species_file == nullptr)
+        bad_usage("option '--temperature' needs '--species', whose partition functions it uses");
     if (s.has_width && !s.svg)
         bad_usage("option '--width' needs '--svg'");
     if (s.has_convention && !s.has_velocity && !sources)
@@ -268,6 +284,8 @@ void read_options(int argc, char** argv, settings& s)
         opt_lines,
         opt_species,
         opt_min_lgint,
+        opt_temperature,
+        opt_max_eu,
         opt_width,
     };
     static const option longopts[] = {
@@ -283,6 +301,8 @@ void read_options(int argc, char** argv, settings& s)
         {"lines", required_argument, nullptr, opt_lines},
         {"species", required_argument, nullptr, opt_species},
         {"min-lgint", required_argument, nullptr, opt_min_lgint},
+        {"temperature", required_argument, nullptr, opt_temperature},
+        {"max-eu", required_argument, nullptr, opt_max_eu},
         {"plan", no_argument, nullptr, opt_plan},
         {"svg", no_argument, nullptr, opt_svg},
         {"width", required_argument, nullptr, opt_width},
@@ -357,6 +377,14 @@ void read_options(int argc, char** argv, settings& s)
         case opt_min_lgint:
             s.has_min_lgint = true;
             check_argument("min-lgint", optarg, read_lgint_bound(optarg, s.min_lgint));
+            break;
+        case opt_temperature:
+            s.has_temperature = true;
+            s.temperature = read_temperature(optarg);
+            break;
+        case opt_max_eu:
+            s.has_max_eu = true;
+            check_argument("max-eu", optarg, read_kelvin(optarg, s.max_eu));
             break;
         case opt_plan:
             s.plan = true;

@@ -14,10 +14,12 @@
 #include "sources.hpp"
 #include "species.hpp"
 
-// Well-formed catalogue lines, and those skipped: below --min-lgint, or outside the band.
+// Well-formed catalogue lines, and those skipped: below --min-lgint, above --max-eu, or
+// outside the band.
 struct catalogue_count {
     std::uintmax_t lines;
     std::uintmax_t weak;
+    std::uintmax_t hot;  // above --max-eu
     std::uintmax_t outside;
 };
 

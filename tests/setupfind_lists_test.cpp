@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,6 +43,7 @@ struct cat {
     std::string freq = "86243.4400";
     std::string err = "0.0100";
     std::string lgint = "-3.5000";
+    std::string elo = "12.3456";
     std::string gup = "5";
     std::string tag = "44501";
     std::string qnfmt = "303";
@@ -60,7 +63,7 @@ struct cat {
         put(err, 8);
         put(lgint, 8);
         put("3", 2);
-        put("12.3456", 10);
+        put(elo, 10);
         put(gup, 3);
         put(tag, 7);
         put(qnfmt, 4);
@@ -603,10 +606,11 @@ std::vector<std::string> names_of(const std::string& tsv)
 TEST(setupfind_lists, reads_a_query_answer_named_by_its_header_lines)
 {
     const folder dir;
-    const std::string answer = dir.file(
-        "answer.cat", "            44501  SiO v=0\n" + cat{}.text() + "\n" +
-                          cat{.freq = "88631.8470", .tag = "-27001"}.text() + "\n" +
-                          "             27001  HCN\n" + cat{.freq = "88633.9360", .tag = "27001"}.text() + "\n");
+    const std::string answer =
+        dir.file("answer.cat", "            44501  SiO v=0\n" + cat{}.text() + "\n" +
+                                   cat{.freq = "88631.8470", .tag = "-27001"}.text() + "\n" +
+                                   "             27001  HCN\n" +
+                                   cat{.freq = "88633.9360", .tag = "27001"}.text() + "\n");
     const std::string plain = dir.file("plain.txt", "           86243  SiO\n");
     const std::string directory = dir.file("species.txt", species);
     const struct {
@@ -639,8 +643,9 @@ TEST(setupfind_lists, reads_the_public_query_answers)
                                       {"--tsv", "--redshift=0.3", "--lines=" + data + "/CO.data"});
     EXPECT_EQ(co.err, "");
     EXPECT_EQ(names_of(co.out), std::vector<std::string>{"CO 1-0"});
-    const run_result multi = run_program(SETUPFIND_PATH, "", stdout_to::capture,
-                                         {"--tsv", "--redshift=5", "--lines=" + data + "/multi.data"});
+    const run_result multi =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                    {"--tsv", "--redshift=5", "--lines=" + data + "/multi.data"});
     EXPECT_EQ(multi.err, "");
     std::vector<std::string> species;
     for (const std::string& name : names_of(multi.out))
@@ -648,6 +653,158 @@ TEST(setupfind_lists, reads_the_public_query_answers)
     std::sort(species.begin(), species.end());
     species.erase(std::unique(species.begin(), species.end()), species.end());
     EXPECT_EQ(species, (std::vector<std::string>{"H2O", "H2O-17", "H2O-18", "HDO", "HDO-18"}));
+}
+
+}  // namespace
+
+namespace {
+
+// log10 Q of a species at the directory's temperatures, as the public directory gives them.
+struct partition_points {
+    std::vector<double> kelvin;
+    std::vector<double> lg_q;
+
+    // Linear in log10 T between the two nearest temperatures.
+    [[nodiscard]] long double at(long double t) const
+    {
+        for (std::size_t i = 0; i + 1 < kelvin.size(); ++i) {
+            const long double hi = kelvin[i];
+            const long double lo = kelvin[i + 1];
+            if (t <= hi && t >= lo) {
+                const long double f =
+                    (std::log10(t) - std::log10(lo)) / (std::log10(hi) - std::log10(lo));
+                return lg_q[i + 1] + f * (lg_q[i] - lg_q[i + 1]);
+            }
+        }
+        return std::nanl("");
+    }
+};
+
+// log10 of the intensity at t of a line of LGINT lgint at 300 K, ELO elo (cm^-1) and
+// frequency mhz, in long double from the SI's h, c and k.
+long double expected_lgint(const partition_points& q, long double lgint, long double elo,
+                           long double mhz, long double t)
+{
+    const long double h = 6.62607015e-34L;
+    const long double k = 1.380649e-23L;
+    const long double c = 299792458.0L;
+    const long double lower = elo * 100 * h * c / k;
+    const long double upper = lower + mhz * 1e6L * h / k;
+    const auto boltzmann = [&](long double temp) {
+        return std::exp(-lower / temp) - std::exp(-upper / temp);
+    };
+    return lgint + q.at(300) - q.at(t) + std::log10(boltzmann(t) / boltzmann(300));
+}
+
+// --temperature on the public directories: each line of a species kept exactly when its
+// intensity at the run's temperature, from the formula, reaches --min-lgint; a line a hair
+// below is dropped, a hair above is kept.
+TEST(setupfind_lists, takes_intensities_at_the_temperature)
+{
+    if (std::string(JPL_DIRECTORY).empty() || std::string(CDMS_DIRECTORY).empty())
+        GTEST_SKIP() << "the public species directories are not installed";
+    const partition_points jpl_co{{300, 225, 150, 75, 37.5, 18.75, 9.375},
+                                  {2.0369, 1.9123, 1.7370, 1.4386, 1.1429, 0.8526, 0.5733}};
+    const partition_points jpl_hcn{{300, 225, 150, 75, 37.5, 18.75, 9.375},
+                                   {2.6277, 2.5031, 2.3276, 2.0286, 1.7317, 1.4389, 1.1545}};
+    const partition_points cdms_sio{
+        {1000, 500, 300, 225, 150, 75, 37.5, 18.75, 9.375, 5, 2.725},
+        {3.0656, 2.6949, 2.4613, 2.3354, 2.1594, 1.8593, 1.5602, 1.2632, 0.9703, 0.7115, 0.4736}};
+    const struct {
+        const char* directory;
+        const partition_points& q;
+        cat line;
+        std::vector<double> temperatures;
+    } cases[] = {
+        {JPL_DIRECTORY,
+         jpl_co,
+         cat{.freq = "86846.9850", .lgint = "-2.2185", .elo = "1.4485", .tag = "28001"},
+         {9.375, 10, 37.5, 100, 150, 300}},
+        {JPL_DIRECTORY,
+         jpl_co,
+         cat{.freq = "90000.0000", .lgint = "-5.1000", .elo = "250.0000", .tag = "-28001"},
+         {10, 50, 225, 299.9}},
+        {JPL_DIRECTORY,
+         jpl_hcn,
+         cat{.freq = "88631.8470", .lgint = "-1.9427", .elo = "0.0000", .tag = "-27001"},
+         {12, 150, 200}},
+        {CDMS_DIRECTORY,
+         cdms_sio,
+         cat{.freq = "86846.9850", .lgint = "-2.3000", .elo = "1.4485", .tag = "44505"},
+         {2.725, 3, 10, 150, 600, 1000}},
+    };
+    const folder dir;
+    for (const auto& c : cases) {
+        const std::string list = dir.file("one.cat", c.line.text() + "\n");
+        for (const double t : c.temperatures) {
+            const long double want = expected_lgint(
+                c.q, std::stold(c.line.lgint), std::stold(c.line.elo), std::stold(c.line.freq), t);
+            SCOPED_TRACE(c.line.tag + " at " + std::to_string(t) +
+                         " K: " + std::to_string(static_cast<double>(want)));
+            for (const double off : {-1e-6, 1e-6}) {
+                char bound[32];
+                std::snprintf(bound, sizeof bound, "%.9f", static_cast<double>(want + off));
+                char kelvin[32];
+                std::snprintf(kelvin, sizeof kelvin, "%g", t);
+                const run_result r = run_program(
+                    SETUPFIND_PATH, "", stdout_to::capture,
+                    {"--tsv", "--lines=" + list, std::string("--species=") + c.directory,
+                     std::string("--temperature=") + kelvin, std::string("--min-lgint=") + bound});
+                EXPECT_EQ(r.err, "");
+                EXPECT_EQ(r.out.size() > sizeof header, off < 0) << bound;
+            }
+        }
+    }
+}
+
+// What --temperature cannot take a line's intensity from is named with the line: a
+// temperature outside its species' partition function, a species without one or with one that
+// does not read, a tag without a directory entry, an ELO that is no number. --max-eu keeps
+// the lines whose upper state lies at most that high, E' = ELO hc/k + h nu/k.
+TEST(setupfind_lists, names_what_the_temperature_lacks_and_bounds_the_upper_energy)
+{
+    const folder dir;
+    const std::string directory =
+        dir.file("species.txt", " 28001 CO               91 2.0369 1.9123 1.7370 1.4386 1.1429\n"
+                                " 44501 SiO\n"
+                                " 27001 HCN              40 2.6277 2.x031\n");
+    const std::string co = cat{.freq = "86846.9850", .elo = "1.4485", .tag = "28001"}.text();
+    const struct {
+        std::string line;
+        std::string temperature;
+        std::string why;
+    } cases[] = {
+        {co, "30", "30 K is outside the partition function of CO, 37.5-300 K (directory line 1)"},
+        {co, "300.5",
+         "300.5 K is outside the partition function of CO, 37.5-300 K (directory line 1)"},
+        {cat{}.text(), "100", "SiO (directory line 2) has no partition function"},
+        {cat{.tag = "27001"}.text(), "100",
+         "HCN (directory line 3) has a partition function that does not read"},
+        {cat{.tag = "12345"}.text(), "100", "TAG 12345 has no entry in the species directory"},
+        {cat{.elo = "1.2.3", .tag = "28001"}.text(), "100", "ELO (columns 32-41) is not a number"},
+    };
+    for (const auto& c : cases) {
+        const std::string list = dir.file("one.cat", c.line + "\n");
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                         {"--tsv", "--lines=" + list, "--species=" + directory,
+                                          "--temperature=" + c.temperature});
+        EXPECT_TRUE(r.err.starts_with("setupfind: " + list + ":1: ")) << r.err;
+        EXPECT_TRUE(r.err.ends_with(": " + c.why + "\n")) << r.err;
+        EXPECT_EQ(r.status, 2);
+    }
+    // CO's line: 1.4485 cm^-1 is 2.0841 K, and 86846.985 MHz is 4.1680 K more.
+    const std::string list = dir.file("co.cat", co + "\n");
+    for (const auto& [bound, kept] : {std::pair{"6.2522", true}, std::pair{"6.2520", false}}) {
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                         {"--lines=" + list, std::string("--max-eu=") + bound});
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.find("\n86846.985") != std::string::npos, kept) << bound;
+        EXPECT_NE(r.out.find(std::string("# catalogue: ") + (kept ? "0" : "1") +
+                             " of 1 line skipped, " + (kept ? "0" : "1") +
+                             " above --max-eu and 0 outside"),
+                  std::string::npos)
+            << r.out;
+    }
 }
 
 }  // namespace

@@ -87,8 +87,8 @@ bool read_answer_header(const char* text, std::size_t len, std::int32_t& tag, co
     const char* b = skip_blanks(text, end);
     const char* e = b;
     decimal digits;
-    if (b < text + 12 || !scan_decimal(e, end, digits_form, digits) || e - b > 6 ||
-        end - e < 3 || e[0] != ' ' || e[1] != ' ')
+    if (b < text + 12 || !scan_decimal(e, end, digits_form, digits) || e - b > 6 || end - e < 3 ||
+        e[0] != ' ' || e[1] != ' ')
         return false;
     const char* n = e + 2;
     const char* n_end = end;
@@ -162,6 +162,19 @@ catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue
     return catalogue_fault::none;
 }
 
+bool read_catalogue_elo(const catalogue_line& l, double& elo)
+{
+    const char* b = nullptr;
+    const char* e = nullptr;
+    field(l.text, l.len, 32, 41, b, e);
+    decimal d;
+    std::int64_t v = 0;
+    if (!read_decimal(b, e, signed_form, d) || !read_fixed(d, false, v))
+        return false;
+    elo = static_cast<double>(v) / 1e9;
+    return true;
+}
+
 const char* catalogue_fault_text(catalogue_fault f, const char* text, std::size_t len,
                                  const char*& part, std::size_t& part_len)
 {
@@ -233,5 +246,19 @@ const char* read_lgint_bound(const char* text, std::int64_t& v)
         return "not a number";
     if (!read_fixed(d, true, v))
         return "out of range";
+    return nullptr;
+}
+
+const char* read_kelvin(const char* text, double& kelvin)
+{
+    const char* b = text;
+    const char* e = text + std::strlen(text);
+    trim_blanks(b, e);
+    decimal d;
+    if (!read_decimal(b, e, decimal_form{false, decimal_point::optional, false}, d))
+        return "not a number of kelvin";
+    if (d.whole_digits() > 6)
+        return "out of range";
+    kelvin = static_cast<double>(rounded_whole(d, 9)) / 1e9;
     return nullptr;
 }

@@ -59,6 +59,10 @@ struct catalogue_line {
 catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue_line& l,
                                     bool with_lgint = true);
 
+// ELO (columns 32-41, cm^-1) of a line read_catalogue_line took, as the double nearest to
+// it; false if it is not a decimal number of at most 9 digits before its point.
+bool read_catalogue_elo(const catalogue_line& l, double& elo);
+
 // The part of the line a fault names, for a diagnostic to quote, and why it is bad.
 const char* catalogue_fault_text(catalogue_fault f, const char* text, std::size_t len,
                                  const char*& part, std::size_t& part_len);
@@ -77,3 +81,8 @@ std::size_t put_catalogue_name(char* out, const catalogue_line& l, const char* s
 // 10^-9, digits beyond rounded toward +infinity, so that LGINT >= v holds exactly when LGINT
 // is at least the bound. Returns nullptr, or why the text is bad.
 const char* read_lgint_bound(const char* text, std::int64_t& v);
+
+// Reads a temperature in kelvin from a NUL-terminated text: digits with an optional point,
+// blanks around allowed, at most 6 digits before the point; kelvin is the double nearest to
+// it. Returns nullptr, or why the text is bad.
+const char* read_kelvin(const char* text, double& kelvin);

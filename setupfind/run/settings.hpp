@@ -29,6 +29,10 @@ struct settings {
     const char* species_file = nullptr;
     bool has_min_lgint = false;
     std::int64_t min_lgint = 0;  // 10^-9, rounded up
+    bool has_temperature = false;
+    double temperature = 300;  // K: the catalogue lines' intensity is taken at it
+    bool has_max_eu = false;
+    double max_eu = 0;  // K: the highest upper-state energy of a catalogue line kept
     bool plan = false;
     bool svg = false;
     bool has_width = false;
