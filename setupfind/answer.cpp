@@ -24,7 +24,7 @@ bool listed_sources(const run_state& run) { return run.sources.n > 0; }
 void write_rows(const run_state& run, const input_place& where, std::int64_t rest,
                 const sky_range& sky, int k)
 {
-    start_answer(rest, source_name(run.sources, k), source_name_len(run.sources, k));
+    start_answer(rest, source_name(run.sources, k), source_name_len(run.sources, k), run.values);
     const coverage& found = run.found;
     for (int i = 0; i < found.hits; ++i) {
         const int s = found.hit[i];
@@ -45,7 +45,7 @@ void keep_line_name(run_state& run, const input_place& where)
 void keep(run_state& run, const input_place& where, std::int64_t rest, std::int64_t low,
           std::int64_t high, bool held, int k)
 {
-    const kept_line l{rest, 0, 0, k, held};
+    const kept_line l{rest, 0, 0, k, held, run.values};
     if (!keep_line(run.kept, l, low, high)) {
         flush_rows();
         // The line's own number, and how many came before it from every list and operand.

@@ -233,7 +233,9 @@ void answer_catalogue_line(run_state& run, const list_source& from, const list_l
     const char* species = species_of(run, c.tag, species_len);
     where.name = name;
     where.name_len = put_catalogue_name(name, c, species, species_len);
+    run.values = line_values{run.options.has_temperature || run.options.has_max_eu, w.lgint, w.eu};
     answer_frequency(run, where, c.freq, true);
+    run.values = line_values{};
 }
 
 void answer_list(run_state& run, const list_source& from)

@@ -26,11 +26,13 @@ species_directory species;
 list_tally lists;
 kept_lines kept;
 coverage found;
+line_values values;
 
 // The table's header, in text mode after a "# " line for each source's correction.
 void begin_rows(const run_state& run)
 {
     begin_table(run.table, run.options.tsv, isatty(STDIN_FILENO) == 1, run.sources.n > 0);
+    show_line_values(run.options.has_temperature || run.options.has_max_eu);
     char comment[frame_comment_max];
     for (int k = 0; k < run.shift.n; ++k) {
         if (put_frame_comment(comment, run.options, run.sources, run.shift, k))
@@ -52,7 +54,7 @@ int main(int argc, char** argv)
         read_setup_file(options.setups_file, table);
     begin_sky_shift(options, sources, shift);
     begin_line_lists(options, shift, species, lists);
-    run_state run{options, table, sources, shift, species, lists, kept, found};
+    run_state run{options, table, sources, shift, species, lists, kept, found, values};
     // On a terminal each line's answer is shown before the next line is read.
     if (!options.svg && !options.entries)
         begin_rows(run);

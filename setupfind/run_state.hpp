@@ -38,6 +38,7 @@ struct run_state {
     const sky_shift& shift;      // begin_sky_shift, from the settings and the sources
     species_directory& species;  // begin_line_lists, with the tally
     list_tally& lists;
-    kept_lines& kept;  // the lines a plan, a picture or the entries answer at the end
-    coverage& found;   // the setups that cover the line being answered
+    kept_lines& kept;     // the lines a plan, a picture or the entries answer at the end
+    coverage& found;      // the setups that cover the line being answered
+    line_values& values;  // the line being answered's, set by the catalogue's reader
 };

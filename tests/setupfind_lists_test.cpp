@@ -751,7 +751,7 @@ TEST(setupfind_lists, takes_intensities_at_the_temperature)
                     {"--tsv", "--lines=" + list, std::string("--species=") + c.directory,
                      std::string("--temperature=") + kelvin, std::string("--min-lgint=") + bound});
                 EXPECT_EQ(r.err, "");
-                EXPECT_EQ(r.out.size() > sizeof header, off < 0) << bound;
+                EXPECT_EQ(r.out.find('\n') + 1 < r.out.size(), off < 0) << bound;  // a row
             }
         }
     }
@@ -805,6 +805,55 @@ TEST(setupfind_lists, names_what_the_temperature_lacks_and_bounds_the_upper_ener
                   std::string::npos)
             << r.out;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// With --temperature or --max-eu the rows gain lgint (at the run's temperature) and eu after
+// rest, filled for catalogue lines and blank for the others, in a plan too; without either
+// the rows are as before.
+TEST(setupfind_lists, shows_intensity_and_upper_energy_columns)
+{
+    const folder dir;
+    const std::string directory =
+        dir.file("species.txt", " 28001 CO               91 2.0369 1.9123 1.7370 1.4386 1.1429\n");
+    const std::string list = dir.file(
+        "co.cat",
+        cat{.freq = "86846.9850", .lgint = "-2.2185", .elo = "1.4485", .tag = "28001"}.text() +
+            "\n");
+    const std::string co = "\t86846.985\t-2.2185\t6.2521\tCO 2,1,2-1,1,1\n";
+    const std::string tag = "\t86846.985\t-2.2185\t6.2521\t28001 2,1,2-1,1,1\n";
+    const std::string typed = "\t86243\t\t\t\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string header;
+        std::string row;  // what a row of the line ends with
+    } cases[] = {
+        {{"--max-eu=10"}, "rest\tlgint\teu\tline\n", tag},
+        {{"--max-eu=10", "--plan"}, "rest\tlgint\teu\tline\n", tag},
+        {{"--max-eu=10", "86243"}, "rest\tlgint\teu\tline\n", typed},
+        {{"--temperature=300", "--species=" + directory}, "rest\tlgint\teu\tline\n", co},
+        {{"--temperature=150", "--species=" + directory, "--plan"},
+         "rest\tlgint\teu\tline\n",
+         "\t86846.985\t-1.6236\t6.2521\tCO 2,1,2-1,1,1\n"},
+        {{"--species=" + directory}, "rest\tline\n", "\t86846.985\tCO 2,1,2-1,1,1\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--tsv", "--lines=" + list};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, args);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1).ends_with(c.header), true) << r.out;
+        EXPECT_NE(r.out.find(c.row), std::string::npos) << c.args[0] << "\n" << r.out;
+    }
+    const run_result text = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                        {"--lines=" + list, "--max-eu=10", "86243"});
+    EXPECT_NE(text.out.find("   rest     lgint         eu  line\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("   86846.985   -2.2185     6.2521  28001 2,1,2-1,1,1\n"),
+              std::string::npos);
+    EXPECT_NE(text.out.find("   86243\n"), std::string::npos) << text.out;
 }
 
 }  // namespace

@@ -73,8 +73,8 @@ void write_plan_rows(const settings& run, const setup_table& t, const source_lis
         const auto i = static_cast<std::size_t>(order[k]);
         const kept_line& l = kept.lines[i];
         const plan_line& r = kept.ranges[i];
-        start_answer(l.rest_khz, source_name(sources, l.source),
-                     source_name_len(sources, l.source));
+        start_answer(l.rest_khz, source_name(sources, l.source), source_name_len(sources, l.source),
+                     l.values);
         write_row(r.setup, shown_frequency(t, h, r.setup, r.low, r.high, l.source),
                   line_margin(t, r.setup, r), kept_name(kept, l), l.name_len);
         end_answer();

@@ -1,6 +1,7 @@
 // The rows setupfind writes: aligned text for people, or tab-separated values for scripts.
 #include "table_writer.hpp"
 
+#include <cstdio>
 #include <cstring>
 
 #include "cells.hpp"
@@ -11,6 +12,7 @@ namespace {
 bool tsv = false;
 bool flush_each = false;
 bool source_column = false;
+bool value_columns = false;
 const setup_table* table = nullptr;
 
 // Rows wait here and leave in large writes.
@@ -98,6 +100,8 @@ void write_header()
         if (c == col_setup)
             p = put_blanks(p, w - n);
     }
+    if (value_columns)
+        p = tsv ? put_text(p, "lgint\teu\t", 9) : put_text(p, "     lgint         eu", 21);
     p = tsv ? put_text(p, "line", 4) : put_text(p, "  line", 6);
     if (source_column)
         p = tsv ? put_text(p, "\tsource", 7) : put_text(p, "  source", 8);
@@ -134,10 +138,22 @@ void make_setup_cells()
 char frequency_cell[32];
 std::size_t frequency_len = 0;
 std::int64_t frequency_shown = -1;
-char rest_cell[32];
+char rest_cell[80];
 std::size_t rest_len = 0;
 const char* source_name = nullptr;
 std::size_t source_len = 0;
+
+// The cells of lgint and eu after rest's: 4 decimals each, right-aligned in 8 and 9 columns
+// after two blanks in text, blank for a line without them.
+char* put_value_cells(char* p, const line_values& v)
+{
+    char cells[64];
+    if (!v.has)
+        std::snprintf(cells, sizeof cells, tsv ? "\t\t" : "%21s", "");
+    else
+        std::snprintf(cells, sizeof cells, tsv ? "\t%.4f\t%.4f" : "  %8.4f  %9.4f", v.lgint, v.eu);
+    return put_text(p, cells, std::strlen(cells));
+}
 
 void make_frequency_cell(std::int64_t khz)
 {
@@ -171,9 +187,15 @@ void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, boo
 
 void write_table_header() { write_header(); }
 
-void start_answer(std::int64_t rest_khz, const char* source, std::size_t n)
+void show_line_values(bool shown) { value_columns = shown; }
+
+void start_answer(std::int64_t rest_khz, const char* source, std::size_t n,
+                  const line_values& values)
 {
-    rest_len = static_cast<std::size_t>(put_mhz_cell(rest_cell, rest_khz, col_rest) - rest_cell);
+    char* p = put_mhz_cell(rest_cell, rest_khz, col_rest);
+    if (value_columns)
+        p = put_value_cells(p, values);
+    rest_len = static_cast<std::size_t>(p - rest_cell);
     source_name = source;
     source_len = n;
 }
