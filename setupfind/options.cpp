@@ -71,6 +71,8 @@ const char usage[] =
     "                         300 K, with the partition function of --species\n"
     "      --max-eu=K         only the catalogue lines whose upper state lies at most K\n"
     "                         kelvin above the ground state\n"
+    "      --line-width=KM/S  every line is a band this wide in velocity, and a setup\n"
+    "                         holds it only if the whole band is --margin inside\n"
     "      --plan             the fewest setups that hold every line that any holds\n"
     "      --svg              draw the answer as an SVG picture instead of a table\n"
     "      --width=PIXELS     lay the picture out PIXELS wide, 320 to 4000 (default\n"
@@ -211,6 +213,23 @@ double read_temperature(const char* text)
     return kelvin;
 }
 
+// --line-width's value: a velocity of 0 or more, below the speed of light.
+std::int64_t read_line_width(const char* text)
+{
+    std::int64_t width = 0;
+    switch (read_velocity(text, width)) {
+    case velocity_status::ok:
+        break;
+    case velocity_status::bad_syntax:
+        bad_argument("line-width", text, "not a number of km/s");
+    case velocity_status::too_fast:
+        bad_argument("line-width", text, "at or beyond the speed of light");
+    }
+    if (width < 0)
+        bad_argument("line-width", text, "not a width of 0 km/s or more");
+    return width;
+}
+
 // The options that go only with others, and the frame a run takes when none is given:
 // the LSRK with a source, the barycentre for a redshift (by convention barycentric), and
 // the observer's own without a source.
@@ -286,6 +305,7 @@ void read_options(int argc, char** argv, settings& s)
         opt_min_lgint,
         opt_temperature,
         opt_max_eu,
+        opt_line_width,
         opt_width,
     };
     static const option longopts[] = {
@@ -303,6 +323,7 @@ void read_options(int argc, char** argv, settings& s)
         {"min-lgint", required_argument, nullptr, opt_min_lgint},
         {"temperature", required_argument, nullptr, opt_temperature},
         {"max-eu", required_argument, nullptr, opt_max_eu},
+        {"line-width", required_argument, nullptr, opt_line_width},
         {"plan", no_argument, nullptr, opt_plan},
         {"svg", no_argument, nullptr, opt_svg},
         {"width", required_argument, nullptr, opt_width},
@@ -385,6 +406,9 @@ void read_options(int argc, char** argv, settings& s)
         case opt_max_eu:
             s.has_max_eu = true;
             check_argument("max-eu", optarg, read_kelvin(optarg, s.max_eu));
+            break;
+        case opt_line_width:
+            s.line_width = read_line_width(optarg);
             break;
         case opt_plan:
             s.plan = true;

@@ -857,3 +857,51 @@ TEST(setupfind_lists, shows_intensity_and_upper_energy_columns)
 }
 
 }  // namespace
+
+namespace {
+
+// --line-width: a setup holds a line only if the whole band nu w / c around its sky frequency
+// lies --margin inside both edges, in a plan too; its margin column is still the centre's.
+// At 86846.96 MHz o3mm_gc's nearer edge is 34.96 MHz away: with a 30 MHz margin, 34.24 km/s
+// (half 4.9596 MHz, 4.960 rounded up) fits and 34.25 km/s (4.9605) does not.
+TEST(setupfind_lists, holds_a_line_only_with_its_whole_width_inside)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> setups;
+    } cases[] = {
+        {{"--margin=30", "--line-width=34.24"}, {"o3mm_fg", "o3mm_ek", "o3mm_fh", "o3mm_gc"}},
+        {{"--margin=30", "--line-width=34.25"}, {"o3mm_fg", "o3mm_ek", "o3mm_fh"}},
+        {{"--margin=170", "--line-width=20"}, {"o3mm_fg", "o3mm_ek"}},
+        {{"--margin=170", "--line-width=20", "--plan"}, {"o3mm_fg"}},
+        {{"--margin=177.04", "--line-width=0.001", "--plan"}, {}},
+        {{"--margin=177.04", "--line-width=0", "--plan"}, {"o3mm_fg"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--tsv", "86846.96"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, args);
+        std::vector<std::string> setups;
+        std::istringstream rows(r.out);
+        std::string row;
+        std::getline(rows, row);
+        while (std::getline(rows, row)) {
+            setups.push_back(row.substr(row.find('\t') + 1, 7));
+            const std::string margin = row == "" ? "" : row.substr(0, row.rfind('\t'));
+            EXPECT_TRUE(margin.ends_with(setups.back() == "o3mm_fh"   ? "\t134.96\t86846.96"
+                                         : setups.back() == "o3mm_gc" ? "\t34.96\t86846.96"
+                                                                      : "\t177.04\t86846.96"))
+                << row;
+        }
+        EXPECT_EQ(setups, c.setups) << c.args[1];
+        EXPECT_EQ(r.status, c.setups.empty() ? 1 : 0);
+    }
+    const run_result negative =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--line-width=-1", "86846.96"});
+    EXPECT_EQ(negative.status, 2);
+    EXPECT_TRUE(
+        negative.err.starts_with("setupfind: line-width \"-1\": not a width of 0 km/s or more\n"))
+        << negative.err;
+}
+
+}  // namespace

@@ -27,6 +27,8 @@ struct kept_line {
     int source;  // the listed source it is shifted for, 0 without a list
     bool held;   // some setup holds it
     line_values values;
+    std::int64_t half_low;   // --line-width: how far the range kept reaches below the line's
+    std::int64_t half_high;  // and above, in kHz
 };
 
 // The items kept, their sky ranges in the same order (for make_plan to set their setups),

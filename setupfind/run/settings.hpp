@@ -32,7 +32,8 @@ struct settings {
     bool has_temperature = false;
     double temperature = 300;  // K: the catalogue lines' intensity is taken at it
     bool has_max_eu = false;
-    double max_eu = 0;  // K: the highest upper-state energy of a catalogue line kept
+    double max_eu = 0;            // K: the highest upper-state energy of a catalogue line kept
+    std::int64_t line_width = 0;  // --line-width: 10^-9 km/s, the full width of every line
     bool plan = false;
     bool svg = false;
     bool has_width = false;
