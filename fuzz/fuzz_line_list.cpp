@@ -160,6 +160,20 @@ bool reference_is_catalogue(const std::string& line)
            reference_number(columns(line, 14, 21), true, point::optional);
 }
 
+// A row of the export: its fault has a text, and its name fits the room given.
+void check_export_row(const export_columns& h, const expected_line& e)
+{
+    export_row r{};
+    const export_fault fault = read_export_row(h, e.kept.data(), e.kept.size(), r);
+    if (fault != export_fault::none && export_fault_text(fault) == nullptr)
+        finding(e.number, "an export fault without its text");
+    if (fault != export_fault::none)
+        return;
+    std::vector<char> name(16);  // a small room, to cut the name
+    if (put_export_name(name.data(), name.size(), r) > name.size())
+        finding(e.number, "an export name past its room");
+}
+
 void check_catalogue_line(const expected_line& e)
 {
     const std::string& line = e.kept;
@@ -238,10 +252,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (l.number != e.number || std::string(l.text, l.len) != e.kept || l.cut != e.cut ||
             l.stray_cr != e.stray_cr)
             finding(e.number, "the line handed over differs");
-        if (i == 1 && (list.form() == list_form::catalogue) != reference_is_catalogue(e.kept))
+        // The export's header is told first: its first cell is "Species".
+        const bool exported = list.form() == list_form::exported;
+        const std::size_t first = e.kept.find_first_not_of(" \t");
+        if (i == 1 && exported &&
+            (first == std::string::npos || e.kept.compare(first, 7, "Species") != 0))
+            finding(e.number, "an export's header without its first cell");
+        if (i == 1 && !exported &&
+            (list.form() == list_form::catalogue) != reference_is_catalogue(e.kept))
             finding(e.number, "a first line taken for the wrong form");
         if (list.form() == list_form::catalogue)
             check_catalogue_line(e);
+        if (exported && !list.at_header())
+            check_export_row(list.columns(), e);
     }
     if (i != want.size())
         finding(i < want.size() ? want[i].number : 0, "a line lost");

@@ -32,6 +32,18 @@ line_list standard_input(STDIN_FILENO, stdin_block, sizeof stdin_block);
 
 enum class verdict { garbled, unusable, weak, hot, outside, inside };
 
+// Whether the band of the run can hold rest frequency f for some source.
+bool may_reach_band(const sky_shift& h, const rest_bounds& near_band, const frequency& f)
+{
+    if (f.khz < near_band.low || f.khz > near_band.high)
+        return false;
+    for (int k = 0; k < h.n; ++k) {
+        if (reaches_band(sky_of(h, f, k)))
+            return true;
+    }
+    return false;
+}
+
 // What --temperature and --max-eu make of a catalogue line: its log10 intensity at the run's
 // temperature and its upper state's energy, or why it has none.
 struct line_strength {
@@ -88,14 +100,7 @@ verdict judge(const settings& run, const sky_shift& h, species_directory& specie
     // into the band, which is more than the arithmetic holds.
     if (fault == catalogue_fault::freq_too_large)
         return too_large_may_reach_band(h) ? verdict::garbled : verdict::outside;
-    if (c.freq.khz < near_band.low || c.freq.khz > near_band.high)
-        return verdict::outside;
-    // In the band for some source of the run.
-    for (int k = 0; k < h.n; ++k) {
-        if (reaches_band(sky_of(h, c.freq, k)))
-            return verdict::inside;
-    }
-    return verdict::outside;
+    return may_reach_band(h, near_band, c.freq) ? verdict::inside : verdict::outside;
 }
 
 void count(catalogue_count& n, verdict v)
@@ -238,6 +243,63 @@ void answer_catalogue_line(run_state& run, const list_source& from, const list_l
     run.values = line_values{};
 }
 
+// What becomes of a row of the export: as a catalogue line, with its intensity and upper
+// energy from its cells, each needed only by its option; why says what is missing.
+verdict judge_row(const settings& run, const sky_shift& h, const rest_bounds& near_band,
+                  const export_row& r, export_fault fault, const char*& why)
+{
+    if (fault != export_fault::none && fault != export_fault::freq_too_large) {
+        why = export_fault_text(fault);
+        return verdict::garbled;
+    }
+    if ((run.has_min_lgint && !r.has_lgint) || (run.has_max_eu && !r.has_eu)) {
+        why = !r.has_lgint && run.has_min_lgint ? "no CDMS/JPL Intensity for '--min-lgint'"
+                                                : "no E_U (K) for '--max-eu'";
+        return verdict::unusable;
+    }
+    if (run.has_min_lgint && r.lgint < run.min_lgint)
+        return verdict::weak;
+    if (run.has_max_eu && r.eu > run.max_eu)
+        return verdict::hot;
+    if (fault == export_fault::freq_too_large) {
+        why = export_fault_text(fault);
+        return too_large_may_reach_band(h) ? verdict::garbled : verdict::outside;
+    }
+    return may_reach_band(h, near_band, r.freq) ? verdict::inside : verdict::outside;
+}
+
+void answer_export_line(run_state& run, const list_source& from, const list_line& l)
+{
+    input_place where{l.number, l.text, l.len, nullptr, 0, from.shown};
+    run.lists.export_read = true;
+    if (from.list->at_header()) {
+        if (run.options.has_temperature)
+            bad_input(where, "option '--temperature' takes no row of this export, which gives "
+                             "no partition function");
+        return;
+    }
+    if (run.options.has_temperature)
+        return;
+    if (l.stray_cr)
+        return bad_input(where, "carriage return inside the line");
+    export_row r{};
+    const export_fault fault = read_export_row(from.list->columns(), l.text, l.len, r);
+    const char* why = nullptr;
+    const verdict v = judge_row(run.options, run.shift, run.lists.near_band, r, fault, why);
+    count(run.lists.skipped, v);
+    if (v == verdict::garbled || v == verdict::unusable)
+        return bad_input(where, why);
+    if (v != verdict::inside)
+        return;
+    char name[name_max];
+    where.name = name;
+    where.name_len = put_export_name(name, sizeof name, r);
+    run.values = line_values{run.options.has_max_eu,
+                             r.has_lgint ? static_cast<double>(r.lgint) / 1e9 : 0, r.eu};
+    answer_frequency(run, where, r.freq, true);
+    run.values = line_values{};
+}
+
 void answer_list(run_state& run, const list_source& from)
 {
     nheaders = 0;  // a header names the records of its own list
@@ -250,6 +312,10 @@ void answer_list(run_state& run, const list_source& from)
             fail_read(from.shown, errno);
         if (from.list->form() == list_form::catalogue) {
             answer_catalogue_line(run, from, l);
+            continue;
+        }
+        if (from.list->form() == list_form::exported) {
+            answer_export_line(run, from, l);
             continue;
         }
         const input_place where{l.number, l.text, l.len, nullptr, 0, from.shown};
@@ -307,11 +373,11 @@ void end_line_lists(const run_state& run)
 {
     const list_tally& t = run.lists;
     // The options that act on catalogue lines alone are not passed over in silence.
-    if (!t.catalogue_read && run.options.has_min_lgint)
+    if (!t.catalogue_read && !t.export_read && run.options.has_min_lgint)
         bad_run("option '--min-lgint' acts on catalogue lines, and no list read was a catalogue");
     if (!t.catalogue_read && run.options.has_temperature)
         bad_run("option '--temperature' acts on catalogue lines, and no list read was a catalogue");
-    if (!t.catalogue_read && run.options.has_max_eu)
+    if (!t.catalogue_read && !t.export_read && run.options.has_max_eu)
         bad_run("option '--max-eu' acts on catalogue lines, and no list read was a catalogue");
     if (!t.catalogue_read && run.options.species_file != nullptr)
         bad_run("option '--species' names catalogue lines, and no list read was a catalogue");

@@ -29,6 +29,7 @@ struct list_tally {
     rest_bounds near_band;    // the rest frequencies whose sky frequency may reach the band
     catalogue_count skipped;  // counted as they are answered
     bool catalogue_read;      // a list in the catalogue form had a line
+    bool export_read;         // a list was the line-search service's export
 };
 
 struct run_state {

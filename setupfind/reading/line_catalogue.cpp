@@ -162,6 +162,22 @@ catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue
     return catalogue_fault::none;
 }
 
+bool read_decimal_value(const char* begin, const char* end, double& v)
+{
+    decimal d;
+    if (!read_decimal(begin, end, signed_form, d) || d.whole_digits() > 12)
+        return false;
+    const double magnitude = static_cast<double>(rounded_whole(d, 6)) / 1e6;
+    v = d.negative ? -magnitude : magnitude;
+    return true;
+}
+
+bool read_lgint_value(const char* begin, const char* end, std::int64_t& v)
+{
+    decimal d;
+    return read_decimal(begin, end, signed_form, d) && read_fixed(d, false, v);
+}
+
 bool read_catalogue_elo(const catalogue_line& l, double& elo)
 {
     const char* b = nullptr;

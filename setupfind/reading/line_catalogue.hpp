@@ -59,6 +59,15 @@ struct catalogue_line {
 catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue_line& l,
                                     bool with_lgint = true);
 
+// A decimal number begin .. end with an optional sign and point, at most 12 digits before
+// it, as the double nearest to its value rounded to 6 decimals; false if it is not one.
+bool read_decimal_value(const char* begin, const char* end, double& v);
+
+// A decimal number begin .. end with an optional sign and point, at most 9 digits before it,
+// in units of 10^-9, the digits beyond cut toward -infinity, as LGINT is read; false if it
+// is not one.
+bool read_lgint_value(const char* begin, const char* end, std::int64_t& v);
+
 // ELO (columns 32-41, cm^-1) of a line read_catalogue_line took, as the double nearest to
 // it; false if it is not a decimal number of at most 9 digits before its point.
 bool read_catalogue_elo(const catalogue_line& l, double& elo);

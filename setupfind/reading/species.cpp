@@ -10,6 +10,7 @@
 
 #include "cells.hpp"
 #include "decimal_scan.hpp"
+#include "line_catalogue.hpp"
 #include "line_fault.hpp"
 #include "numbered_lines.hpp"
 
@@ -50,17 +51,6 @@ void columns(const char* text, std::size_t len, std::size_t first, std::size_t l
     trim_blanks(b, e);
 }
 
-// A number of at most 6 digits after the point and 12 before it, as the double nearest to it.
-bool read_value(const char* b, const char* e, double& v)
-{
-    decimal d;
-    if (!read_decimal(b, e, value_form, d) || d.whole_digits() > 12)
-        return false;
-    const double magnitude = static_cast<double>(rounded_whole(d, 6)) / 1e6;
-    v = d.negative ? -magnitude : magnitude;
-    return true;
-}
-
 bool read_tag(const char* b, const char* e, std::int32_t& tag)
 {
     decimal digits;
@@ -77,34 +67,12 @@ void take_point(species_entry& s, int i, const char* b, const char* e)
     if (b == e || (e - b == 3 && std::memcmp(b, "---", 3) == 0))
         return;
     double v = 0;
-    if (!read_value(b, e, v)) {
+    if (!read_decimal_value(b, e, v)) {
         s.garbled = true;
         return;
     }
     s.lg_q[i] = v;
     s.has_q = static_cast<std::uint16_t>(s.has_q | (1U << i));
-}
-
-// The cells of a table row, split at '|'; the count, which may exceed room.
-int split_cells(const char* text, std::size_t len, const char** begin, const char** end, int room)
-{
-    int n = 0;
-    const char* p = text;
-    const char* stop = text + len;
-    for (;;) {
-        const char* bar =
-            static_cast<const char*>(std::memchr(p, '|', static_cast<std::size_t>(stop - p)));
-        const char* cell_end = bar != nullptr ? bar : stop;
-        if (n < room) {
-            begin[n] = p;
-            end[n] = cell_end;
-            trim_blanks(begin[n], end[n]);
-        }
-        ++n;
-        if (bar == nullptr)
-            return n;
-        p = bar + 1;
-    }
 }
 
 bool is_word(const char* b, const char* e, const char* word)
@@ -122,7 +90,7 @@ species_status take_header(species_directory& d, const char* const* b, const cha
         const char* p = b[3 + i];
         const char* q = e[3 + i];
         if (q - p < 9 || std::memcmp(p, "lg(Q(", 5) != 0 || std::memcmp(q - 2, "))", 2) != 0 ||
-            !read_value(p + 5, q - 2, d.kelvin[i]) || d.kelvin[i] <= 0)
+            !read_decimal_value(p + 5, q - 2, d.kelvin[i]) || d.kelvin[i] <= 0)
             return species_status::bad_header;
     }
     d.points = table_points;
@@ -134,7 +102,7 @@ void decide_form(species_directory& d, const char* text, std::size_t len)
 {
     const char* b[1];
     const char* e[1];
-    if (split_cells(text, len, b, e, 1) > 1 && is_word(b[0], e[0], "TAG")) {
+    if (split_cells(text, len, '|', b, e, 1) > 1 && is_word(b[0], e[0], "TAG")) {
         d.form = directory_form::table;
         return;
     }
@@ -201,7 +169,7 @@ species_status read_table_line(species_directory& d, const char* text, std::size
 {
     const char* b[table_cells];
     const char* e[table_cells];
-    const int n = split_cells(text, len, b, e, table_cells);
+    const int n = split_cells(text, len, '|', b, e, table_cells);
     if (!d.header) {
         d.header = true;
         return take_header(d, b, e, n);
