@@ -332,7 +332,7 @@ void begin_line_lists(const settings& s, const sky_shift& h, species_directory& 
                       list_tally& tally)
 {
     // A setup file is entries alone: a comment there would not read back with --setups.
-    tally.text_mode = !s.tsv && !s.svg && !s.entries;
+    tally.text_mode = (!s.tsv || s.ecsv) && !s.svg && !s.entries;
     tally.near_band = rest_bounds_for(h, band_low, band_high);
     if (s.species_file != nullptr && read_species(s.species_file, species))
         count_trouble();  // the lines were refused, and the run goes on

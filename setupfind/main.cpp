@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "answer.hpp"
+#include "ecsv_writer.hpp"
 #include "frame_comment.hpp"
 #include "line_lists.hpp"
 #include "options.hpp"
@@ -47,6 +48,8 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // rows leave through the table's own buffer
     read_options(argc, argv, options);
+    if (options.ecsv)
+        begin_ecsv();
     if (options.sources_file != nullptr)
         read_sources(options.sources_file, sources);
     load_setups(table);
@@ -70,6 +73,7 @@ int main(int argc, char** argv)
     finish_answers(run);
     end_line_lists(run);
     flush_rows();
+    end_ecsv();
     flush_stdout(program, status_trouble);
     return run_status();
 }

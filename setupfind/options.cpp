@@ -78,6 +78,8 @@ const char usage[] =
     "      --width=PIXELS     lay the picture out PIXELS wide, 320 to 4000 (default\n"
     "                         940)\n"
     "      --tsv              write tab-separated values for scripts\n"
+    "      --ecsv             write the TSV's rows as astropy's ECSV, with each\n"
+    "                         column's type and unit and the comments in its meta\n"
     "      --entries          write the answer's setups as catalogue entries, each line\n"
     "                         they hold in a comment, instead of a table\n"
     "      --setups=FILE      use only the setups whose catalogue entries FILE holds\n"
@@ -245,6 +247,11 @@ void check_companions(settings& s)
         bad_usage("options '--sources' and '--redshift' cannot be combined");
     if (s.has_redshift && s.has_velocity)
         bad_usage("options '--redshift' and '--velocity' cannot be combined");
+    if (s.ecsv && (s.tsv || s.svg || s.entries))
+        bad_usage(s.tsv   ? "options '--ecsv' and '--tsv' cannot be combined"
+                  : s.svg ? "options '--ecsv' and '--svg' cannot be combined"
+                          : "options '--ecsv' and '--entries' cannot be combined");
+    s.tsv = s.tsv || s.ecsv;
     if (s.svg && s.tsv)
         bad_usage("options '--svg' and '--tsv' cannot be combined");
     if (s.entries && (s.svg || s.tsv))
@@ -306,6 +313,7 @@ void read_options(int argc, char** argv, settings& s)
         opt_temperature,
         opt_max_eu,
         opt_line_width,
+        opt_ecsv,
         opt_width,
     };
     static const option longopts[] = {
@@ -328,6 +336,7 @@ void read_options(int argc, char** argv, settings& s)
         {"svg", no_argument, nullptr, opt_svg},
         {"width", required_argument, nullptr, opt_width},
         {"tsv", no_argument, nullptr, opt_tsv},
+        {"ecsv", no_argument, nullptr, opt_ecsv},
         {"entries", no_argument, nullptr, opt_entries},
         {"setups", required_argument, nullptr, opt_setups},
         {"help", no_argument, nullptr, opt_help},
@@ -422,6 +431,9 @@ void read_options(int argc, char** argv, settings& s)
             break;
         case opt_tsv:
             s.tsv = true;
+            break;
+        case opt_ecsv:
+            s.ecsv = true;
             break;
         case opt_entries:
             s.entries = true;

@@ -37,8 +37,9 @@ struct settings {
     bool plan = false;
     bool svg = false;
     bool has_width = false;
-    int width = 940;  // --width: the picture's, in px
-    bool tsv = false;
+    int width = 940;                    // --width: the picture's, in px
+    bool tsv = false;                   // with ecsv too: the rows are the TSV's
+    bool ecsv = false;                  // the TSV's rows as astropy's ECSV
     bool entries = false;               // the answer's setups as catalogue entries
     const char* setups_file = nullptr;  // the setups the run may use, or all of them
 };

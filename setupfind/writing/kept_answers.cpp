@@ -81,7 +81,7 @@ void write_plan_rows(const settings& run, const setup_table& t, const source_lis
                   line_margin(t, r.setup, r), kept_name(kept, l), l.name_len);
         end_answer();
     }
-    if (run.tsv)
+    if (run.tsv && !run.ecsv)
         return;
     char summary[160];
     const char* items = sources.n > 0 ? "(source, line) pair" : "line";

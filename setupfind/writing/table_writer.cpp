@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cells.hpp"
+#include "ecsv_writer.hpp"
 #include "output.hpp"
 
 namespace {
@@ -165,6 +166,8 @@ void make_frequency_cell(std::int64_t khz)
 
 void write_comment(const char* text)
 {
+    if (ecsv_on())
+        return ecsv_comment(text);
     if (tsv)
         return;
     const std::size_t n = std::strlen(text);
@@ -243,7 +246,9 @@ void end_answer()
 
 void flush_rows()
 {
-    if (used > 0)
+    if (used > 0 && ecsv_on())
+        ecsv_take(out, used);
+    else if (used > 0)
         write_stdout(program, out, used, status_trouble);
     used = 0;
 }
