@@ -17,7 +17,6 @@
 namespace {
 
 constexpr decimal_form integer_form{true, decimal_point::none, false};
-constexpr decimal_form value_form{true, decimal_point::optional, false};
 
 // The cells of a table row: TAG, NAME, NLINE and eleven log10 Q.
 constexpr int table_cells = 14;
