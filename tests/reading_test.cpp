@@ -285,63 +285,63 @@ TEST(species, reads_either_directory_form_by_its_first_line)
         const char* first;  // the directory's first line, nullptr for none
         const char* line;
         species_status status;
-        const char* name;
         bool garbled;
+        const char* name;
         std::vector<double> lg_q;
     } cases[] = {
         // By column: NAME 8-20 before an NLINE that fills 21-26, seven F7.4 abutting.
         {nullptr,
          " 53001 C2H3CN       298330 5.0769 4.8334 4.5016 3.9982 3.5418 3.0909 2.6410 4*",
          species_status::ok,
-         "C2H3CN",
          false,
+         "C2H3CN",
          {5.0769, 4.8334, 4.5016, 3.9982, 3.5418, 3.0909, 2.641}},
         {nullptr,
          " 76012 C3H8O2 II     21295 4.9583 4.7292 4.3511 3.4826 2.1448-0.0891-4.0000 1*",
          species_status::ok,
-         "C3H8O2 II",
          false,
+         "C3H8O2 II",
          {4.9583, 4.7292, 4.3511, 3.4826, 2.1448, -0.0891, -4}},
         // No integer in 21-26: a NAME of 14 bytes, and a line without partition functions.
-        {nullptr, " 43503 H2CCO-13C-v=12    1", species_status::ok, "H2CCO-13C-v=12", false, {}},
-        {nullptr, " 44501 SiO            1234 1.0000 x.0000", species_status::ok, "SiO", true, {}},
-        {nullptr, "abc", species_status::bad_tag, nullptr, false, {}},
-        {nullptr, " 44501", species_status::no_name, nullptr, false, {}},
+        {nullptr, " 43503 H2CCO-13C-v=12    1", species_status::ok, false, "H2CCO-13C-v=12", {}},
+        {nullptr, " 44501 SiO            1234 1.0000 x.0000", species_status::ok, true, "SiO", {}},
+        {nullptr, "abc", species_status::bad_tag, false, nullptr, {}},
+        {nullptr, " 44501", species_status::no_name, false, nullptr, {}},
         // A table: the header, rows of 14 cells, "---" where a value is missing.
-        {nullptr, table_header, species_status::header, nullptr, false, {}},
+        {nullptr, table_header, species_status::header, false, nullptr, {}},
         {table_header,
          "  4501 |  H2D+  |   196 |  --- | 2.2148 | 1.8834 | 1.6986 | 1.4401 | 0.9882 | 0.4919 | "
          "0.0846 | 0.0016 | 0.0000 | 0.0000",
          species_status::ok,
-         "H2D+",
          false,
+         "H2D+",
          {n, 2.2148, 1.8834, 1.6986, 1.4401, 0.9882, 0.4919, 0.0846, 0.0016, 0, 0}},
         {table_header,
          " 43508 |  C2H3NH2, 0-&lt;-0+    |         1165 | 4          -- | -          -- | - "
          "      4.35 | 83       4.15 | 70       3.867 | 0       3.35 | 08       2.818 | 0       "
          "2.3105 |        1.8492 |           ---   |         ---",
          species_status::ok,
-         "C2H3NH2, 0-&lt;-0+",
          true,
+         "C2H3NH2, 0-&lt;-0+",
          {}},
-        {table_header, " 4501 | H2D+ | 196", species_status::cells, nullptr, false, {}},
+        {table_header, " 4501 | H2D+ | 196", species_status::cells, false, nullptr, {}},
         {table_header,
          " x | H2D+ | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1",
          species_status::bad_tag,
-         nullptr,
          false,
+         nullptr,
          {}},
         {table_header,
          " 1 | aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1",
          species_status::long_name,
-         nullptr,
          false,
+         nullptr,
          {}},
         {nullptr,
          "   TAG | NAME | NLINE | lg(Q(300))",
          species_status::bad_header,
-         nullptr,
          false,
+         nullptr,
          {}},
     };
     for (const auto& c : cases) {

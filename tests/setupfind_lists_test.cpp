@@ -887,7 +887,7 @@ TEST(setupfind_lists, holds_a_line_only_with_its_whole_width_inside)
         std::getline(rows, row);
         while (std::getline(rows, row)) {
             setups.push_back(row.substr(row.find('\t') + 1, 7));
-            const std::string margin = row == "" ? "" : row.substr(0, row.rfind('\t'));
+            const std::string margin = row.substr(0, row.rfind('\t'));
             EXPECT_TRUE(margin.ends_with(setups.back() == "o3mm_fh"   ? "\t134.96\t86846.96"
                                          : setups.back() == "o3mm_gc" ? "\t34.96\t86846.96"
                                                                       : "\t177.04\t86846.96"))

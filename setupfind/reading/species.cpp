@@ -155,9 +155,9 @@ species_status read_column_line(const char* text, std::size_t len, species_entry
     const species_status named = set_name(s, b, e);
     if (named != species_status::ok)
         return named;
-    for (int i = 0; i < column_points; ++i) {
-        columns(text, len, static_cast<std::size_t>(27 + 7 * i),
-                static_cast<std::size_t>(33 + 7 * i), b, e);
+    std::size_t first = 27;  // each F7.4 field's first column
+    for (int i = 0; i < column_points; ++i, first += 7) {
+        columns(text, len, first, first + 6, b, e);
         take_point(s, i, b, e);
     }
     return species_status::ok;
