@@ -991,3 +991,34 @@ TEST(setupfind_lists, reads_the_public_line_search_export)
 }
 
 }  // namespace
+
+namespace {
+
+// --temperature needs a directory's partition functions, and it and --max-eu act on
+// catalogue lines: a run that reads none says so, with status 2.
+TEST(setupfind_lists, says_that_temperature_and_upper_energy_found_no_catalogue)
+{
+    const folder dir;
+    const std::string directory = dir.file("species.txt", species);
+    const std::string no_catalogue = "acts on catalogue lines, and no list read was a catalogue\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--max-eu=5", "86243"}, "setupfind: option '--max-eu' " + no_catalogue},
+        {{"--temperature=10", "--species=" + directory, "86243"},
+         "setupfind: option '--temperature' " + no_catalogue +
+             "setupfind: option '--species' names catalogue lines, and no list read was a "
+             "catalogue\n"},
+        {{"--temperature=10", "86243"},
+         "setupfind: option '--temperature' needs '--species', whose partition functions it "
+         "uses\nTry 'setupfind --help' for more information.\n"},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, c.args);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, 2);
+    }
+}
+
+}  // namespace
