@@ -130,8 +130,27 @@ bool reference_number(const std::string& text, bool sign, point rule)
 
 // The rule for a list's first line: a catalogue record has a number in LGINT's columns and an
 // integer in TAG's, or before TAG's digits numbers in FREQ's and ERR's.
+// A query answer's header: 12 blanks or more, 1 to 6 digits, two spaces, then a name of at
+// most 32 bytes that starts there and ends before column 45.
+bool reference_is_header(const std::string& line)
+{
+    const std::size_t digits = line.find_first_not_of(" \t");
+    if (digits == std::string::npos || digits < 12)
+        return false;
+    const std::size_t end = line.find_first_not_of("0123456789", digits);
+    if (end == std::string::npos || end == digits || end - digits > 6 ||
+        line.compare(end, 2, "  ") != 0)
+        return false;
+    const std::size_t name = end + 2;
+    const std::size_t last = line.find_last_not_of(" \t");
+    return name < line.size() && line[name] != ' ' && line[name] != '\t' && last < 44 &&
+           last + 1 - name <= 32;
+}
+
 bool reference_is_catalogue(const std::string& line)
 {
+    if (reference_is_header(line))
+        return true;
     if (!reference_number(columns(line, 22, 29), true, point::optional))
         return false;
     const std::string tag = columns(line, 45, 51);
@@ -139,6 +158,20 @@ bool reference_is_catalogue(const std::string& line)
         return reference_number(tag, true, point::none);
     return reference_number(columns(line, 1, 13), false, point::required) &&
            reference_number(columns(line, 14, 21), true, point::optional);
+}
+
+// A row of the export: its fault has a text, and its name fits the room given.
+void check_export_row(const export_columns& h, const expected_line& e)
+{
+    export_row r{};
+    const export_fault fault = read_export_row(h, e.kept.data(), e.kept.size(), r);
+    if (fault != export_fault::none && export_fault_text(fault) == nullptr)
+        finding(e.number, "an export fault without its text");
+    if (fault != export_fault::none)
+        return;
+    std::vector<char> name(16);  // a small room, to cut the name
+    if (put_export_name(name.data(), name.size(), r) > name.size())
+        finding(e.number, "an export name past its room");
 }
 
 void check_catalogue_line(const expected_line& e)
@@ -194,7 +227,7 @@ void check_catalogue_line(const expected_line& e)
                       static_cast<std::int32_t>(
                           std::labs(std::strtol(columns(line, 1, 6).c_str(), nullptr, 10))),
                       species_len) == nullptr ||
-         species_len == 0 || species_len > 14))
+         species_len == 0 || species_len > species_name_max))
         finding(e.number, "a species kept without its name");
 }
 
@@ -219,10 +252,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (l.number != e.number || std::string(l.text, l.len) != e.kept || l.cut != e.cut ||
             l.stray_cr != e.stray_cr)
             finding(e.number, "the line handed over differs");
-        if (i == 1 && (list.form() == list_form::catalogue) != reference_is_catalogue(e.kept))
+        // The export's header is told first: its first cell is "Species".
+        const bool exported = list.form() == list_form::exported;
+        const std::size_t first = e.kept.find_first_not_of(" \t");
+        if (i == 1 && exported &&
+            (first == std::string::npos || e.kept.compare(first, 7, "Species") != 0))
+            finding(e.number, "an export's header without its first cell");
+        if (i == 1 && !exported &&
+            (list.form() == list_form::catalogue) != reference_is_catalogue(e.kept))
             finding(e.number, "a first line taken for the wrong form");
         if (list.form() == list_form::catalogue)
             check_catalogue_line(e);
+        if (exported && !list.at_header())
+            check_export_row(list.columns(), e);
     }
     if (i != want.size())
         finding(i < want.size() ? want[i].number : 0, "a line lost");

@@ -3,6 +3,7 @@
 // state instead; at the end they are planned here and handed to writing/ to answer.
 #include "answer.hpp"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
@@ -19,13 +20,39 @@
 namespace {
 
 bool keeps_lines(const settings& s) { return s.plan || s.svg || s.entries; }
+
+// Half the band of --line-width around sky frequency khz, nu w / 2c, rounded up to a kHz.
+std::int64_t half_band(const settings& s, std::int64_t khz)
+{
+    if (s.line_width == 0)
+        return 0;
+    const double half = static_cast<double>(khz) * static_cast<double>(s.line_width) /
+                        (2 * static_cast<double>(light_speed));
+    return static_cast<std::int64_t>(std::ceil(half));
+}
+
+// Looks sky range low .. high up, as the whole band of --line-width around it; each setup's
+// distance is then its centre's again.
+void find_band_setups(run_state& run, std::int64_t low, std::int64_t high)
+{
+    const std::int64_t below = half_band(run.options, low);
+    const std::int64_t above = half_band(run.options, high);
+    find_setups(run.table, low - below, high + above, run.options.margin_khz, run.found);
+    coverage& c = run.found;
+    for (int i = 0; i < c.hits && (below != 0 || above != 0); ++i) {
+        const int s = c.hit[i];
+        const std::int64_t from_low = low - run.table.rf1[s];
+        const std::int64_t from_high = run.table.rf2[s] - high;
+        c.distance[i] = from_low < from_high ? from_low : from_high;
+    }
+}
 bool listed_sources(const run_state& run) { return run.sources.n > 0; }
 
 void write_rows(const run_state& run, const input_place& where, std::int64_t rest,
                 const sky_range& sky, int k)
 {
     start_answer(rest, source_name(run.sources, k), source_name_len(run.sources, k), sky.low,
-                 sky.high, run.shift.at[k].hours_up);
+                 sky.high, run.shift.at[k].hours_up, run.values);
     const coverage& found = run.found;
     for (int i = 0; i < found.hits; ++i) {
         const int s = found.hit[i];
@@ -46,8 +73,10 @@ void keep_line_name(run_state& run, const input_place& where)
 void keep(run_state& run, const input_place& where, std::int64_t rest, std::int64_t low,
           std::int64_t high, bool held, int k)
 {
-    const kept_line l{rest, 0, 0, k, held};
-    if (!keep_line(run.kept, l, low, high)) {
+    const std::int64_t below = half_band(run.options, low);
+    const std::int64_t above = half_band(run.options, high);
+    const kept_line l{rest, 0, 0, k, held, run.values, below, above};
+    if (!keep_line(run.kept, l, low - below, high + above)) {
         flush_rows();
         // The line's own number, and how many came before it from every list and operand.
         char line[shown_path_max + 32];
@@ -128,7 +157,7 @@ void answer_for_source(run_state& run, const input_place& where, const frequency
                  down ? never_up : nullptr};
     bool held = false;
     if (!down && reaches_band(sky)) {
-        find_setups(run.table, sky.low, sky.high, run.options.margin_khz, run.found);
+        find_band_setups(run, sky.low, sky.high);
         held = run.found.hits > 0;
     }
     if (!held)

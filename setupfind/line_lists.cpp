@@ -14,6 +14,7 @@
 #include "cells.hpp"
 #include "line_catalogue.hpp"
 #include "line_list.hpp"
+#include "line_strength.hpp"
 #include "lookup.hpp"
 #include "output.hpp"
 #include "report.hpp"
@@ -29,48 +30,103 @@ char block[input_block];
 char stdin_block[input_block];
 line_list standard_input(STDIN_FILENO, stdin_block, sizeof stdin_block);
 
-enum class verdict { garbled, weak, outside, inside };
+enum class verdict { garbled, unusable, weak, hot, outside, inside };
+
+// Whether the band of the run can hold rest frequency f for some source.
+bool may_reach_band(const sky_shift& h, const rest_bounds& near_band, const frequency& f)
+{
+    if (f.khz < near_band.low || f.khz > near_band.high)
+        return false;
+    for (int k = 0; k < h.n; ++k) {
+        if (reaches_band(sky_of(h, f, k)))
+            return true;
+    }
+    return false;
+}
+
+// What --temperature and --max-eu make of a catalogue line: its log10 intensity at the run's
+// temperature and its upper state's energy, or why it has none.
+struct line_strength {
+    double lgint;
+    double eu;
+    const char* why;  // unusable: what is missing
+    char text[160];   // why's room
+};
+
+// Takes the line's energy, and its intensity at the run's temperature, into w; false, with
+// w.why set, if the record or the directory lacks what they need.
+bool take_strength(const settings& run, species_directory& species, const catalogue_line& c,
+                   line_strength& w)
+{
+    line_energy e{};
+    if (!read_line_energy(c, e)) {
+        w.why = "ELO (columns 32-41) is not a number";
+        return false;
+    }
+    w.eu = e.upper;
+    w.lgint = static_cast<double>(c.lgint) / 1e9;
+    if (!run.has_temperature)
+        return true;
+    double lg_q_300 = 0;
+    double lg_q_t = 0;
+    w.why = partition_fault(species, find_species(species, c.tag), c.tag, run.temperature, lg_q_300,
+                            lg_q_t, w.text, sizeof w.text);
+    if (w.why != nullptr)
+        return false;
+    w.lgint = lgint_at(w.lgint, lg_q_300, lg_q_t, e, run.temperature);
+    return true;
+}
 
 // What becomes of a catalogue line: looked up only if it is well formed, reaches --min-lgint
-// and its sky frequency can lie in the band at some instant of the run.
-verdict judge(const settings& run, const sky_shift& h, const rest_bounds& near_band,
-              const list_line& l, catalogue_line& c, catalogue_fault& fault)
+// (at the run's temperature), lies within --max-eu and its sky frequency can lie in the band
+// at some instant of the run.
+verdict judge(const settings& run, const sky_shift& h, species_directory& species,
+              const rest_bounds& near_band, const list_line& l, catalogue_line& c,
+              catalogue_fault& fault, line_strength& w)
 {
-    fault = read_catalogue_line(l.text, l.len, c, run.has_min_lgint);
+    const bool strength = run.has_temperature || run.has_max_eu;
+    fault = read_catalogue_line(l.text, l.len, c, run.has_min_lgint || strength);
     if (l.stray_cr || (fault != catalogue_fault::none && fault != catalogue_fault::freq_too_large))
         return verdict::garbled;
-    if (run.has_min_lgint && c.lgint < run.min_lgint)
+    if (strength && fault == catalogue_fault::none && !take_strength(run, species, c, w))
+        return verdict::unusable;
+    const bool at_temperature = run.has_temperature && fault == catalogue_fault::none;
+    if (run.has_min_lgint && (at_temperature ? w.lgint * 1e9 < static_cast<double>(run.min_lgint)
+                                             : c.lgint < run.min_lgint))
         return verdict::weak;
+    if (run.has_max_eu && fault == catalogue_fault::none && w.eu > run.max_eu)
+        return verdict::hot;
     // 10^9 MHz or more: outside, unless a shift near the speed of light could bring it down
     // into the band, which is more than the arithmetic holds.
     if (fault == catalogue_fault::freq_too_large)
         return too_large_may_reach_band(h) ? verdict::garbled : verdict::outside;
-    if (c.freq.khz < near_band.low || c.freq.khz > near_band.high)
-        return verdict::outside;
-    // In the band for some source of the run.
-    for (int k = 0; k < h.n; ++k) {
-        if (reaches_band(sky_of(h, c.freq, k)))
-            return verdict::inside;
-    }
-    return verdict::outside;
+    return may_reach_band(h, near_band, c.freq) ? verdict::inside : verdict::outside;
 }
 
 void count(catalogue_count& n, verdict v)
 {
-    if (v == verdict::garbled)
+    if (v == verdict::garbled || v == verdict::unusable)
         return;
     ++n.lines;
     n.weak += v == verdict::weak ? 1 : 0;
+    n.hot += v == verdict::hot ? 1 : 0;
     n.outside += v == verdict::outside ? 1 : 0;
 }
 
-void put_count(char* p, std::size_t room, bool has_min_lgint, const catalogue_count& n)
+void put_count(char* p, std::size_t room, const settings& s, const catalogue_count& n)
 {
     const char* lines = n.lines == 1 ? "line" : "lines";
     char band[64];
     std::snprintf(band, sizeof band, "outside the receiver band %d-%d MHz", band_low_mhz,
                   band_high_mhz);
-    if (has_min_lgint)
+    const bool has_min_lgint = s.has_min_lgint;
+    if (s.has_max_eu) {
+        char weak[64] = "";
+        if (has_min_lgint)
+            std::snprintf(weak, sizeof weak, "%ju below --min-lgint, ", n.weak);
+        std::snprintf(p, room, "catalogue: %ju of %ju %s skipped, %s%ju above --max-eu and %ju %s",
+                      n.weak + n.hot + n.outside, n.lines, lines, weak, n.hot, n.outside, band);
+    } else if (has_min_lgint)
         std::snprintf(p, room, "catalogue: %ju of %ju %s skipped, %ju below --min-lgint and %ju %s",
                       n.weak + n.outside, n.lines, lines, n.weak, n.outside, band);
     else
@@ -103,14 +159,72 @@ struct list_source {
     const char* shown;  // nullptr: standard input
 };
 
+// The species that the header lines of a query answer have named so far in the list being
+// read, in the order given; a tag named again takes the later name.
+constexpr std::size_t max_answer_headers = 1024;
+struct answer_header {
+    std::int32_t tag;
+    unsigned char len;
+    char name[answer_name_max];
+};
+answer_header headers[max_answer_headers];
+std::size_t nheaders = 0;
+
+// Takes a header line; false if it is one too many.
+bool take_header(std::int32_t tag, const char* name, std::size_t len)
+{
+    std::size_t i = 0;
+    while (i < nheaders && headers[i].tag != tag)
+        ++i;
+    if (i == max_answer_headers)
+        return false;
+    nheaders += i == nheaders ? 1 : 0;
+    headers[i].tag = tag;
+    headers[i].len = static_cast<unsigned char>(len);
+    std::memcpy(headers[i].name, name, len);
+    return true;
+}
+
+// The name a header of the list gave tag, or nullptr.
+const char* header_name(std::int32_t tag, std::size_t& len)
+{
+    for (std::size_t i = 0; i < nheaders; ++i) {
+        if (headers[i].tag == tag) {
+            len = headers[i].len;
+            return headers[i].name;
+        }
+    }
+    return nullptr;
+}
+
+// The name of a catalogue line's species: the directory's with --species, else a header's.
+const char* species_of(run_state& run, std::int32_t tag, std::size_t& len)
+{
+    if (run.options.species_file != nullptr)
+        return species_name(run.species, tag, len);
+    return header_name(tag, len);
+}
+
 void answer_catalogue_line(run_state& run, const list_source& from, const list_line& l)
 {
     input_place where{l.number, l.text, l.len, nullptr, 0, from.shown};
+    run.lists.catalogue_read = true;
+    std::int32_t tag = 0;
+    const char* header = nullptr;
+    std::size_t header_len = 0;
+    if (!l.stray_cr && read_answer_header(l.text, l.len, tag, header, header_len)) {
+        if (!take_header(tag, header, header_len))
+            bad_input(where, "more than 1024 species named by header lines");
+        return;
+    }
     catalogue_line c{};
     catalogue_fault fault = catalogue_fault::none;
-    run.lists.catalogue_read = true;
-    const verdict v = judge(run.options, run.shift, run.lists.near_band, l, c, fault);
+    line_strength w{};
+    const verdict v =
+        judge(run.options, run.shift, run.species, run.lists.near_band, l, c, fault, w);
     count(run.lists.skipped, v);
+    if (v == verdict::unusable)
+        return bad_input(where, w.why);
     if (v == verdict::garbled) {
         if (l.stray_cr)
             return bad_input(where, "carriage return inside the line");
@@ -121,14 +235,74 @@ void answer_catalogue_line(run_state& run, const list_source& from, const list_l
         return;
     char name[catalogue_name_max];
     std::size_t species_len = 0;
-    const char* species = species_name(run.species, c.tag, species_len);
+    const char* species = species_of(run, c.tag, species_len);
     where.name = name;
     where.name_len = put_catalogue_name(name, c, species, species_len);
+    run.values = line_values{run.options.has_temperature || run.options.has_max_eu, w.lgint, w.eu};
     answer_frequency(run, where, c.freq, true);
+    run.values = line_values{};
+}
+
+// What becomes of a row of the export: as a catalogue line, with its intensity and upper
+// energy from its cells, each needed only by its option; why says what is missing.
+verdict judge_row(const settings& run, const sky_shift& h, const rest_bounds& near_band,
+                  const export_row& r, export_fault fault, const char*& why)
+{
+    if (fault != export_fault::none && fault != export_fault::freq_too_large) {
+        why = export_fault_text(fault);
+        return verdict::garbled;
+    }
+    if ((run.has_min_lgint && !r.has_lgint) || (run.has_max_eu && !r.has_eu)) {
+        why = !r.has_lgint && run.has_min_lgint ? "no CDMS/JPL Intensity for '--min-lgint'"
+                                                : "no E_U (K) for '--max-eu'";
+        return verdict::unusable;
+    }
+    if (run.has_min_lgint && r.lgint < run.min_lgint)
+        return verdict::weak;
+    if (run.has_max_eu && r.eu > run.max_eu)
+        return verdict::hot;
+    if (fault == export_fault::freq_too_large) {
+        why = export_fault_text(fault);
+        return too_large_may_reach_band(h) ? verdict::garbled : verdict::outside;
+    }
+    return may_reach_band(h, near_band, r.freq) ? verdict::inside : verdict::outside;
+}
+
+void answer_export_line(run_state& run, const list_source& from, const list_line& l)
+{
+    input_place where{l.number, l.text, l.len, nullptr, 0, from.shown};
+    run.lists.export_read = true;
+    if (from.list->at_header()) {
+        if (run.options.has_temperature)
+            bad_input(where, "option '--temperature' takes no row of this export, which gives "
+                             "no partition function");
+        return;
+    }
+    if (run.options.has_temperature)
+        return;
+    if (l.stray_cr)
+        return bad_input(where, "carriage return inside the line");
+    export_row r{};
+    const export_fault fault = read_export_row(from.list->columns(), l.text, l.len, r);
+    const char* why = nullptr;
+    const verdict v = judge_row(run.options, run.shift, run.lists.near_band, r, fault, why);
+    count(run.lists.skipped, v);
+    if (v == verdict::garbled || v == verdict::unusable)
+        return bad_input(where, why);
+    if (v != verdict::inside)
+        return;
+    char name[name_max];
+    where.name = name;
+    where.name_len = put_export_name(name, sizeof name, r);
+    run.values = line_values{run.options.has_max_eu,
+                             r.has_lgint ? static_cast<double>(r.lgint) / 1e9 : 0, r.eu};
+    answer_frequency(run, where, r.freq, true);
+    run.values = line_values{};
 }
 
 void answer_list(run_state& run, const list_source& from)
 {
+    nheaders = 0;  // a header names the records of its own list
     list_line l{};
     for (;;) {
         const line_status status = from.list->next(l);
@@ -138,6 +312,10 @@ void answer_list(run_state& run, const list_source& from)
             fail_read(from.shown, errno);
         if (from.list->form() == list_form::catalogue) {
             answer_catalogue_line(run, from, l);
+            continue;
+        }
+        if (from.list->form() == list_form::exported) {
+            answer_export_line(run, from, l);
             continue;
         }
         const input_place where{l.number, l.text, l.len, nullptr, 0, from.shown};
@@ -156,7 +334,7 @@ void begin_line_lists(const settings& s, const sky_shift& h, species_directory& 
                       list_tally& tally)
 {
     // A setup file is entries alone: a comment there would not read back with --setups.
-    tally.text_mode = !s.tsv && !s.svg && !s.entries;
+    tally.text_mode = (!s.tsv || s.ecsv) && !s.svg && !s.entries;
     tally.near_band = rest_bounds_for(h, band_low, band_high);
     if (s.species_file != nullptr && read_species(s.species_file, species))
         count_trouble();  // the lines were refused, and the run goes on
@@ -197,13 +375,17 @@ void end_line_lists(const run_state& run)
 {
     const list_tally& t = run.lists;
     // The options that act on catalogue lines alone are not passed over in silence.
-    if (!t.catalogue_read && run.options.has_min_lgint)
+    if (!t.catalogue_read && !t.export_read && run.options.has_min_lgint)
         bad_run("option '--min-lgint' acts on catalogue lines, and no list read was a catalogue");
+    if (!t.catalogue_read && run.options.has_temperature)
+        bad_run("option '--temperature' acts on catalogue lines, and no list read was a catalogue");
+    if (!t.catalogue_read && !t.export_read && run.options.has_max_eu)
+        bad_run("option '--max-eu' acts on catalogue lines, and no list read was a catalogue");
     if (!t.catalogue_read && run.options.species_file != nullptr)
         bad_run("option '--species' names catalogue lines, and no list read was a catalogue");
     if (!t.text_mode || t.skipped.lines == 0)
         return;
     char counted[256];
-    put_count(counted, sizeof counted, run.options.has_min_lgint, t.skipped);
+    put_count(counted, sizeof counted, run.options, t.skipped);
     write_comment(counted);
 }

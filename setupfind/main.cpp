@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "answer.hpp"
+#include "ecsv_writer.hpp"
 #include "frame_comment.hpp"
 #include "line_lists.hpp"
 #include "options.hpp"
@@ -26,12 +27,14 @@ species_directory species;
 list_tally lists;
 kept_lines kept;
 coverage found;
+line_values values;
 
 // The table's header, in text mode after a "# " line for each source's correction.
 void begin_rows(const run_state& run)
 {
     begin_table(run.table, run.options.tsv, isatty(STDIN_FILENO) == 1, run.sources.n > 0,
                 run.options.at.window, run.options.has_elevation && run.options.at.window);
+    show_line_values(run.options.has_temperature || run.options.has_max_eu);
     char comment[frame_comment_max];
     for (int k = 0; k < run.shift.n; ++k) {
         if (put_frame_comment(comment, run.options, run.sources, run.shift, k))
@@ -46,6 +49,8 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);  // rows leave through the table's own buffer
     read_options(argc, argv, options);
+    if (options.ecsv)
+        begin_ecsv();
     if (options.sources_file != nullptr)
         read_sources(options.sources_file, sources);
     load_setups(table);
@@ -53,7 +58,7 @@ int main(int argc, char** argv)
         read_setup_file(options.setups_file, table);
     begin_sky_shift(options, sources, shift);
     begin_line_lists(options, shift, species, lists);
-    run_state run{options, table, sources, shift, species, lists, kept, found};
+    run_state run{options, table, sources, shift, species, lists, kept, found, values};
     name_sources_never_up(run);
     // On a terminal each line's answer is shown before the next line is read.
     if (!options.svg && !options.entries)
@@ -70,6 +75,7 @@ int main(int argc, char** argv)
     finish_answers(run);
     end_line_lists(run);
     flush_rows();
+    end_ecsv();
     flush_stdout(program, status_trouble);
     return run_status();
 }

@@ -71,11 +71,19 @@ const char usage[] =
     "                         standard input); repeatable\n"
     "      --species=FILE     name catalogue lines after the species directory FILE\n"
     "      --min-lgint=X      only the catalogue lines whose LGINT is at least X\n"
+    "      --temperature=K    take catalogue lines' intensities at K kelvin instead of\n"
+    "                         300 K, with the partition function of --species\n"
+    "      --max-eu=K         only the catalogue lines whose upper state lies at most K\n"
+    "                         kelvin above the ground state\n"
+    "      --line-width=KM/S  every line is a band this wide in velocity, and a setup\n"
+    "                         holds it only if the whole band is --margin inside\n"
     "      --plan             the fewest setups that hold every line that any holds\n"
     "      --svg              draw the answer as an SVG picture instead of a table\n"
     "      --width=PIXELS     lay the picture out PIXELS wide, 320 to 4000 (default\n"
     "                         940)\n"
     "      --tsv              write tab-separated values for scripts\n"
+    "      --ecsv             write the TSV's rows as astropy's ECSV, with each\n"
+    "                         column's type and unit and the comments in its meta\n"
     "      --entries          write the answer's setups as catalogue entries, each line\n"
     "                         they hold in a comment, instead of a table\n"
     "      --setups=FILE      use only the setups whose catalogue entries FILE holds\n"
@@ -215,6 +223,33 @@ void check_argument(const char* what, const char* arg, const char* why)
         bad_argument(what, arg, why);
 }
 
+// --temperature's value: kelvin above 0.
+double read_temperature(const char* text)
+{
+    double kelvin = 0;
+    check_argument("temperature", text, read_kelvin(text, kelvin));
+    if (kelvin <= 0)
+        bad_argument("temperature", text, "not a temperature above 0 K");
+    return kelvin;
+}
+
+// --line-width's value: a velocity of 0 or more, below the speed of light.
+std::int64_t read_line_width(const char* text)
+{
+    std::int64_t width = 0;
+    switch (read_velocity(text, width)) {
+    case velocity_status::ok:
+        break;
+    case velocity_status::bad_syntax:
+        bad_argument("line-width", text, "not a number of km/s");
+    case velocity_status::too_fast:
+        bad_argument("line-width", text, "at or beyond the speed of light");
+    }
+    if (width < 0)
+        bad_argument("line-width", text, "not a width of 0 km/s or more");
+    return width;
+}
+
 // The options that go only with others, and the frame a run takes when none is given:
 // the LSRK with a source, the barycentre for a redshift (by convention barycentric), and
 // the observer's own without a source.
@@ -230,11 +265,18 @@ void check_companions(settings& s)
         bad_usage("options '--sources' and '--redshift' cannot be combined");
     if (s.has_redshift && s.has_velocity)
         bad_usage("options '--redshift' and '--velocity' cannot be combined");
+    if (s.ecsv && (s.tsv || s.svg || s.entries))
+        bad_usage(s.tsv   ? "options '--ecsv' and '--tsv' cannot be combined"
+                  : s.svg ? "options '--ecsv' and '--svg' cannot be combined"
+                          : "options '--ecsv' and '--entries' cannot be combined");
+    s.tsv = s.tsv || s.ecsv;
     if (s.svg && s.tsv)
         bad_usage("options '--svg' and '--tsv' cannot be combined");
     if (s.entries && (s.svg || s.tsv))
         bad_usage(s.svg ? "options '--entries' and '--svg' cannot be combined"
                         : "options '--entries' and '--tsv' cannot be combined");
+    if (s.has_temperature && s.species_file == nullptr)
+        bad_usage("option '--temperature' needs '--species', whose partition functions it uses");
     if (s.has_width && !s.svg)
         bad_usage("option '--width' needs '--svg'");
     if (s.has_convention && !s.has_velocity && !sources)
@@ -291,6 +333,10 @@ void read_options(int argc, char** argv, settings& s)
         opt_lines,
         opt_species,
         opt_min_lgint,
+        opt_temperature,
+        opt_max_eu,
+        opt_line_width,
+        opt_ecsv,
         opt_width,
     };
     static const option longopts[] = {
@@ -307,10 +353,14 @@ void read_options(int argc, char** argv, settings& s)
         {"lines", required_argument, nullptr, opt_lines},
         {"species", required_argument, nullptr, opt_species},
         {"min-lgint", required_argument, nullptr, opt_min_lgint},
+        {"temperature", required_argument, nullptr, opt_temperature},
+        {"max-eu", required_argument, nullptr, opt_max_eu},
+        {"line-width", required_argument, nullptr, opt_line_width},
         {"plan", no_argument, nullptr, opt_plan},
         {"svg", no_argument, nullptr, opt_svg},
         {"width", required_argument, nullptr, opt_width},
         {"tsv", no_argument, nullptr, opt_tsv},
+        {"ecsv", no_argument, nullptr, opt_ecsv},
         {"entries", no_argument, nullptr, opt_entries},
         {"setups", required_argument, nullptr, opt_setups},
         {"help", no_argument, nullptr, opt_help},
@@ -386,6 +436,17 @@ void read_options(int argc, char** argv, settings& s)
             s.has_min_lgint = true;
             check_argument("min-lgint", optarg, read_lgint_bound(optarg, s.min_lgint));
             break;
+        case opt_temperature:
+            s.has_temperature = true;
+            s.temperature = read_temperature(optarg);
+            break;
+        case opt_max_eu:
+            s.has_max_eu = true;
+            check_argument("max-eu", optarg, read_kelvin(optarg, s.max_eu));
+            break;
+        case opt_line_width:
+            s.line_width = read_line_width(optarg);
+            break;
         case opt_plan:
             s.plan = true;
             break;
@@ -398,6 +459,9 @@ void read_options(int argc, char** argv, settings& s)
             break;
         case opt_tsv:
             s.tsv = true;
+            break;
+        case opt_ecsv:
+            s.ecsv = true;
             break;
         case opt_entries:
             s.entries = true;

@@ -14,10 +14,12 @@
 #include "sources.hpp"
 #include "species.hpp"
 
-// Well-formed catalogue lines, and those skipped: below --min-lgint, or outside the band.
+// Well-formed catalogue lines, and those skipped: below --min-lgint, above --max-eu, or
+// outside the band.
 struct catalogue_count {
     std::uintmax_t lines;
     std::uintmax_t weak;
+    std::uintmax_t hot;  // above --max-eu
     std::uintmax_t outside;
 };
 
@@ -27,6 +29,7 @@ struct list_tally {
     rest_bounds near_band;    // the rest frequencies whose sky frequency may reach the band
     catalogue_count skipped;  // counted as they are answered
     bool catalogue_read;      // a list in the catalogue form had a line
+    bool export_read;         // a list was the line-search service's export
 };
 
 struct run_state {
@@ -36,6 +39,7 @@ struct run_state {
     const sky_shift& shift;      // begin_sky_shift, from the settings and the sources
     species_directory& species;  // begin_line_lists, with the tally
     list_tally& lists;
-    kept_lines& kept;  // the lines a plan, a picture or the entries answer at the end
-    coverage& found;   // the setups that cover the line being answered
+    kept_lines& kept;     // the lines a plan, a picture or the entries answer at the end
+    coverage& found;      // the setups that cover the line being answered
+    line_values& values;  // the line being answered's, set by the catalogue's reader
 };

@@ -4,11 +4,13 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frequency.hpp"
 #include "line_catalogue.hpp"
@@ -256,6 +258,194 @@ TEST(species, reads_a_directory_by_line_passing_over_blank_ones)
         ASSERT_NE(got, nullptr);
         EXPECT_EQ(std::string(got, len), name);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The directory, empty, for one case.
+species_directory& fresh_directory()
+{
+    static species_directory d;  // large: not on the stack
+    d = species_directory{};
+    return d;
+}
+
+// Each form of directory line, the first line deciding the form: what add_species makes of
+// it, and for a taken line, the name and the log10 Q it keeps (NaN: not given).
+TEST(species, reads_either_directory_form_by_its_first_line)
+{
+    const char* const table_header =
+        "   TAG |  NAME  | NLINE | lg(Q(1000)) | lg(Q(500)) | lg(Q(300)) | lg(Q(225)) | "
+        "lg(Q(150)) | lg(Q(75)) | lg(Q(37.5)) | lg(Q(18.75)) | lg(Q(9.375)) | lg(Q(5.000)) | "
+        "lg(Q(2.725))";
+    const double n = std::nan("");
+    const struct {
+        const char* first;  // the directory's first line, nullptr for none
+        const char* line;
+        species_status status;
+        bool garbled;
+        const char* name;
+        std::vector<double> lg_q;
+    } cases[] = {
+        // By column: NAME 8-20 before an NLINE that fills 21-26, seven F7.4 abutting.
+        {nullptr,
+         " 53001 C2H3CN       298330 5.0769 4.8334 4.5016 3.9982 3.5418 3.0909 2.6410 4*",
+         species_status::ok,
+         false,
+         "C2H3CN",
+         {5.0769, 4.8334, 4.5016, 3.9982, 3.5418, 3.0909, 2.641}},
+        {nullptr,
+         " 76012 C3H8O2 II     21295 4.9583 4.7292 4.3511 3.4826 2.1448-0.0891-4.0000 1*",
+         species_status::ok,
+         false,
+         "C3H8O2 II",
+         {4.9583, 4.7292, 4.3511, 3.4826, 2.1448, -0.0891, -4}},
+        // No integer in 21-26: a NAME of 14 bytes, and a line without partition functions.
+        {nullptr, " 43503 H2CCO-13C-v=12    1", species_status::ok, false, "H2CCO-13C-v=12", {}},
+        {nullptr, " 44501 SiO            1234 1.0000 x.0000", species_status::ok, true, "SiO", {}},
+        {nullptr, "abc", species_status::bad_tag, false, nullptr, {}},
+        {nullptr, " 44501", species_status::no_name, false, nullptr, {}},
+        // A table: the header, rows of 14 cells, "---" where a value is missing.
+        {nullptr, table_header, species_status::header, false, nullptr, {}},
+        {table_header,
+         "  4501 |  H2D+  |   196 |  --- | 2.2148 | 1.8834 | 1.6986 | 1.4401 | 0.9882 | 0.4919 | "
+         "0.0846 | 0.0016 | 0.0000 | 0.0000",
+         species_status::ok,
+         false,
+         "H2D+",
+         {n, 2.2148, 1.8834, 1.6986, 1.4401, 0.9882, 0.4919, 0.0846, 0.0016, 0, 0}},
+        {table_header,
+         " 43508 |  C2H3NH2, 0-&lt;-0+    |         1165 | 4          -- | -          -- | - "
+         "      4.35 | 83       4.15 | 70       3.867 | 0       3.35 | 08       2.818 | 0       "
+         "2.3105 |        1.8492 |           ---   |         ---",
+         species_status::ok,
+         true,
+         "C2H3NH2, 0-&lt;-0+",
+         {}},
+        {table_header, " 4501 | H2D+ | 196", species_status::cells, false, nullptr, {}},
+        {table_header,
+         " x | H2D+ | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1",
+         species_status::bad_tag,
+         false,
+         nullptr,
+         {}},
+        {table_header,
+         " 1 | aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1 | 1",
+         species_status::long_name,
+         false,
+         nullptr,
+         {}},
+        {nullptr,
+         "   TAG | NAME | NLINE | lg(Q(300))",
+         species_status::bad_header,
+         false,
+         nullptr,
+         {}},
+    };
+    for (const auto& c : cases) {
+        species_directory& d = fresh_directory();
+        std::uintmax_t first = 0;
+        if (c.first != nullptr) {
+            EXPECT_EQ(add_species(d, c.first, std::strlen(c.first), 1, first),
+                      species_status::header);
+        }
+        EXPECT_EQ(add_species(d, c.line, std::strlen(c.line), 2, first), c.status) << c.line;
+        if (c.name == nullptr)
+            continue;
+        const species_entry& s = d.all[0];
+        EXPECT_EQ(std::string(s.name, s.len), c.name) << c.line;
+        EXPECT_EQ(s.garbled, c.garbled) << c.line;
+        for (std::size_t i = 0; i < max_partition_points; ++i) {
+            const bool given = i < c.lg_q.size() && !std::isnan(c.lg_q[i]);
+            EXPECT_EQ((s.has_q >> i & 1U) != 0, given) << c.line << " point " << i;
+            if (given) {
+                EXPECT_EQ(s.lg_q[i], c.lg_q[i]) << c.line << " point " << i;
+            }
+        }
+    }
+}
+
+// log10 Q is the directory's value at its own temperatures and linear in log10 T between
+// them; outside the temperatures given, or without them, it is refused and says why.
+TEST(species, interpolates_the_partition_function_in_log_temperature)
+{
+    species_directory& d = fresh_directory();
+    std::uintmax_t first = 0;
+    const char* jpl = " 28503 CO               95 2.0369 1.9123 1.7370 1.4386 1.1429 0.8526";
+    const char* bare = " 44501 SiO";
+    ASSERT_EQ(add_species(d, jpl, std::strlen(jpl), 1, first), species_status::ok);
+    ASSERT_EQ(add_species(d, bare, std::strlen(bare), 2, first), species_status::ok);
+    const species_entry& co = *find_species(d, 28503);
+    const double mid = std::sqrt(150.0 * 75.0);  // halfway between in log10 T
+    const struct {
+        double kelvin;
+        partition_status status;
+        double lg_q;
+    } cases[] = {
+        {300, partition_status::ok, 2.0369},
+        {150, partition_status::ok, 1.7370},
+        {18.75, partition_status::ok, 0.8526},
+        {mid, partition_status::ok, (1.7370 + 1.4386) / 2},
+        {100, partition_status::ok,
+         1.4386 + (1.7370 - 1.4386) * std::log10(100.0 / 75) / std::log10(2.0)},
+        {300.5, partition_status::above, 0},
+        {18.7, partition_status::below, 0},
+    };
+    for (const auto& c : cases) {
+        double lg_q = 0;
+        double low = 0;
+        double high = 0;
+        EXPECT_EQ(lg_partition(d, co, c.kelvin, lg_q, low, high), c.status) << c.kelvin;
+        if (c.status == partition_status::ok) {
+            EXPECT_NEAR(lg_q, c.lg_q, 1e-12) << c.kelvin;
+        } else {
+            EXPECT_EQ(std::pair(low, high), std::pair(18.75, 300.0)) << c.kelvin;
+        }
+    }
+    double lg_q = 0;
+    double low = 0;
+    double high = 0;
+    EXPECT_EQ(lg_partition(d, *find_species(d, 44501), 100, lg_q, low, high),
+              partition_status::none);
+}
+
+// The public directories as they come: every line read, the species whose line count fills
+// NLINE named without its digits, and the table's row whose cells are shifted kept with its
+// name but without a partition function.
+TEST(species, reads_the_public_directories)
+{
+    if (std::strlen(JPL_DIRECTORY) == 0 || std::strlen(CDMS_DIRECTORY) == 0)
+        GTEST_SKIP() << "the public species directories are not installed";
+    species_directory& jpl = fresh_directory();
+    EXPECT_FALSE(read_species(JPL_DIRECTORY, jpl));
+    EXPECT_GT(jpl.n, 400U - 2);
+    for (const auto& [tag, name] :
+         {std::pair{19006, "17OD"}, std::pair{44013, "C3H8"}, std::pair{53001, "C2H3CN"},
+          std::pair{56010, "HCCCH2OH"}, std::pair{60006, "HCOCH2OH"},
+          std::pair{77001, "C3H8O2 I 13C3"}}) {
+        std::size_t len = 0;
+        const char* got = species_name(jpl, tag, len);
+        ASSERT_NE(got, nullptr) << tag;
+        EXPECT_EQ(std::string(got, len), name);
+    }
+    EXPECT_EQ(find_species(jpl, 53001)->lg_q[6], 2.641);
+
+    static species_directory cdms;
+    EXPECT_FALSE(read_species(CDMS_DIRECTORY, cdms));
+    EXPECT_EQ(cdms.n, 1089U - 1);
+    EXPECT_EQ(cdms.kelvin[10], 2.725);
+    const species_entry& shifted = *find_species(cdms, 43508);
+    EXPECT_EQ(std::string(shifted.name, shifted.len), "C2H3NH2, 0-&lt;-0+");
+    EXPECT_EQ(shifted.line, 313U);
+    double lg_q = 0;
+    double low = 0;
+    double high = 0;
+    EXPECT_EQ(lg_partition(cdms, shifted, 100, lg_q, low, high), partition_status::garbled);
+    EXPECT_EQ(lg_partition(cdms, *find_species(cdms, 28503), 5, lg_q, low, high),
+              partition_status::ok);
+    EXPECT_EQ(lg_q, 0.3389);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,6 +43,7 @@ struct cat {
     std::string freq = "86243.4400";
     std::string err = "0.0100";
     std::string lgint = "-3.5000";
+    std::string elo = "12.3456";
     std::string gup = "5";
     std::string tag = "44501";
     std::string qnfmt = "303";
@@ -60,7 +63,7 @@ struct cat {
         put(err, 8);
         put(lgint, 8);
         put("3", 2);
-        put("12.3456", 10);
+        put(elo, 10);
         put(gup, 3);
         put(tag, 7);
         put(qnfmt, 4);
@@ -594,6 +597,446 @@ TEST(setupfind_lists, hints_at_lines_for_an_operand_that_names_a_file)
     EXPECT_EQ(r.err, "setupfind: \"" + file + "\": not a frequency (to read a file, use --lines=" +
                          file + ")\nsetupfind: \"" + here + "\": not a frequency\n");
     EXPECT_EQ(r.status, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The names of a TSV's rows, in order, each once.
+std::vector<std::string> names_of(const std::string& tsv)
+{
+    std::vector<std::string> names;
+    std::istringstream in(tsv);
+    std::string row;
+    std::getline(in, row);  // the header
+    while (std::getline(in, row)) {
+        const std::string name = row.substr(row.rfind('\t') + 1);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    return names;
+}
+
+// A query answer: header lines name the records of their list that follow, unless a
+// directory is given; a record no header named keeps its tag. A line with fewer blanks before
+// its number is a frequency and a name.
+TEST(setupfind_lists, reads_a_query_answer_named_by_its_header_lines)
+{
+    const folder dir;
+    const std::string answer =
+        dir.file("answer.cat", "            44501  SiO v=0\n" + cat{}.text() + "\n" +
+                                   cat{.freq = "88631.8470", .tag = "-27001"}.text() + "\n" +
+                                   "             27001  HCN\n" +
+                                   cat{.freq = "88633.9360", .tag = "27001"}.text() + "\n");
+    const std::string plain = dir.file("plain.txt", "           86243  SiO\n");
+    const std::string directory = dir.file("species.txt", species);
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> names;
+    } cases[] = {
+        {{"--lines=" + answer}, {"SiO v=0 2,1,2-1,1,1", "27001 2,1,2-1,1,1", "HCN 2,1,2-1,1,1"}},
+        {{"--lines=" + answer, "--species=" + directory},
+         {"SiO 2,1,2-1,1,1", "HCN 2,1,2-1,1,1", "HCN 2,1,2-1,1,1"}},
+        {{"--lines=" + plain}, {"SiO"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--tsv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, args);
+        EXPECT_EQ(r.err, "");
+        std::vector<std::string> want = c.names;
+        want.erase(std::unique(want.begin(), want.end()), want.end());
+        EXPECT_EQ(names_of(r.out), want) << c.args[0];
+    }
+}
+
+// The catalogue's own answers as a query gives them: one species, and several in one list.
+TEST(setupfind_lists, reads_the_public_query_answers)
+{
+    const std::string data = JPL_ANSWERS;
+    if (data.empty())
+        GTEST_SKIP() << "the public query answers are not installed";
+    const run_result co = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                      {"--tsv", "--redshift=0.3", "--lines=" + data + "/CO.data"});
+    EXPECT_EQ(co.err, "");
+    EXPECT_EQ(names_of(co.out), std::vector<std::string>{"CO 1-0"});
+    const run_result multi =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                    {"--tsv", "--redshift=5", "--lines=" + data + "/multi.data"});
+    EXPECT_EQ(multi.err, "");
+    std::vector<std::string> species;
+    for (const std::string& name : names_of(multi.out))
+        species.push_back(name.substr(0, name.find(' ')));
+    std::sort(species.begin(), species.end());
+    species.erase(std::unique(species.begin(), species.end()), species.end());
+    EXPECT_EQ(species, (std::vector<std::string>{"H2O", "H2O-17", "H2O-18", "HDO", "HDO-18"}));
+}
+
+}  // namespace
+
+namespace {
+
+// log10 Q of a species at the directory's temperatures, as the public directory gives them.
+struct partition_points {
+    std::vector<double> kelvin;
+    std::vector<double> lg_q;
+
+    // Linear in log10 T between the two nearest temperatures.
+    [[nodiscard]] long double at(long double t) const
+    {
+        for (std::size_t i = 0; i + 1 < kelvin.size(); ++i) {
+            const long double hi = kelvin[i];
+            const long double lo = kelvin[i + 1];
+            if (t <= hi && t >= lo) {
+                const long double f =
+                    (std::log10(t) - std::log10(lo)) / (std::log10(hi) - std::log10(lo));
+                return lg_q[i + 1] + f * (lg_q[i] - lg_q[i + 1]);
+            }
+        }
+        return std::nanl("");
+    }
+};
+
+// log10 of the intensity at t of a line of LGINT lgint at 300 K, ELO elo (cm^-1) and
+// frequency mhz, in long double from the SI's h, c and k.
+long double expected_lgint(const partition_points& q, long double lgint, long double elo,
+                           long double mhz, long double t)
+{
+    const long double h = 6.62607015e-34L;
+    const long double k = 1.380649e-23L;
+    const long double c = 299792458.0L;
+    const long double lower = elo * 100 * h * c / k;
+    const long double upper = lower + mhz * 1e6L * h / k;
+    const auto boltzmann = [&](long double temp) {
+        return std::exp(-lower / temp) - std::exp(-upper / temp);
+    };
+    return lgint + q.at(300) - q.at(t) + std::log10(boltzmann(t) / boltzmann(300));
+}
+
+// --temperature on the public directories: each line of a species kept exactly when its
+// intensity at the run's temperature, from the formula, reaches --min-lgint; a line a hair
+// below is dropped, a hair above is kept.
+TEST(setupfind_lists, takes_intensities_at_the_temperature)
+{
+    if (std::string(JPL_DIRECTORY).empty() || std::string(CDMS_DIRECTORY).empty())
+        GTEST_SKIP() << "the public species directories are not installed";
+    const partition_points jpl_co{{300, 225, 150, 75, 37.5, 18.75, 9.375},
+                                  {2.0369, 1.9123, 1.7370, 1.4386, 1.1429, 0.8526, 0.5733}};
+    const partition_points jpl_hcn{{300, 225, 150, 75, 37.5, 18.75, 9.375},
+                                   {2.6277, 2.5031, 2.3276, 2.0286, 1.7317, 1.4389, 1.1545}};
+    const partition_points cdms_sio{
+        {1000, 500, 300, 225, 150, 75, 37.5, 18.75, 9.375, 5, 2.725},
+        {3.0656, 2.6949, 2.4613, 2.3354, 2.1594, 1.8593, 1.5602, 1.2632, 0.9703, 0.7115, 0.4736}};
+    const struct {
+        const char* directory;
+        const partition_points& q;
+        cat line;
+        std::vector<double> temperatures;
+    } cases[] = {
+        {JPL_DIRECTORY,
+         jpl_co,
+         cat{.freq = "86846.9850", .lgint = "-2.2185", .elo = "1.4485", .tag = "28001"},
+         {9.375, 10, 37.5, 100, 150, 300}},
+        {JPL_DIRECTORY,
+         jpl_co,
+         cat{.freq = "90000.0000", .lgint = "-5.1000", .elo = "250.0000", .tag = "-28001"},
+         {10, 50, 225, 299.9}},
+        {JPL_DIRECTORY,
+         jpl_hcn,
+         cat{.freq = "88631.8470", .lgint = "-1.9427", .elo = "0.0000", .tag = "-27001"},
+         {12, 150, 200}},
+        {CDMS_DIRECTORY,
+         cdms_sio,
+         cat{.freq = "86846.9850", .lgint = "-2.3000", .elo = "1.4485", .tag = "44505"},
+         {2.725, 3, 10, 150, 600, 1000}},
+    };
+    const folder dir;
+    for (const auto& c : cases) {
+        const std::string list = dir.file("one.cat", c.line.text() + "\n");
+        for (const double t : c.temperatures) {
+            const long double want = expected_lgint(
+                c.q, std::stold(c.line.lgint), std::stold(c.line.elo), std::stold(c.line.freq), t);
+            SCOPED_TRACE(c.line.tag + " at " + std::to_string(t) +
+                         " K: " + std::to_string(static_cast<double>(want)));
+            for (const double off : {-1e-6, 1e-6}) {
+                char bound[32];
+                std::snprintf(bound, sizeof bound, "%.9f", static_cast<double>(want + off));
+                char kelvin[32];
+                std::snprintf(kelvin, sizeof kelvin, "%g", t);
+                const run_result r = run_program(
+                    SETUPFIND_PATH, "", stdout_to::capture,
+                    {"--tsv", "--lines=" + list, std::string("--species=") + c.directory,
+                     std::string("--temperature=") + kelvin, std::string("--min-lgint=") + bound});
+                EXPECT_EQ(r.err, "");
+                EXPECT_EQ(r.out.find('\n') + 1 < r.out.size(), off < 0) << bound;  // a row
+            }
+        }
+    }
+}
+
+// What --temperature cannot take a line's intensity from is named with the line: a
+// temperature outside its species' partition function, a species without one or with one that
+// does not read, a tag without a directory entry, an ELO that is no number. --max-eu keeps
+// the lines whose upper state lies at most that high, E' = ELO hc/k + h nu/k.
+TEST(setupfind_lists, names_what_the_temperature_lacks_and_bounds_the_upper_energy)
+{
+    const folder dir;
+    const std::string directory =
+        dir.file("species.txt", " 28001 CO               91 2.0369 1.9123 1.7370 1.4386 1.1429\n"
+                                " 44501 SiO\n"
+                                " 27001 HCN              40 2.6277 2.x031\n");
+    const std::string co = cat{.freq = "86846.9850", .elo = "1.4485", .tag = "28001"}.text();
+    const struct {
+        std::string line;
+        std::string temperature;
+        std::string why;
+    } cases[] = {
+        {co, "30", "30 K is outside the partition function of CO, 37.5-300 K (directory line 1)"},
+        {co, "300.5",
+         "300.5 K is outside the partition function of CO, 37.5-300 K (directory line 1)"},
+        {cat{}.text(), "100", "SiO (directory line 2) has no partition function"},
+        {cat{.tag = "27001"}.text(), "100",
+         "HCN (directory line 3) has a partition function that does not read"},
+        {cat{.tag = "12345"}.text(), "100", "TAG 12345 has no entry in the species directory"},
+        {cat{.elo = "1.2.3", .tag = "28001"}.text(), "100", "ELO (columns 32-41) is not a number"},
+    };
+    for (const auto& c : cases) {
+        const std::string list = dir.file("one.cat", c.line + "\n");
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                         {"--tsv", "--lines=" + list, "--species=" + directory,
+                                          "--temperature=" + c.temperature});
+        EXPECT_TRUE(r.err.starts_with("setupfind: " + list + ":1: ")) << r.err;
+        EXPECT_TRUE(r.err.ends_with(": " + c.why + "\n")) << r.err;
+        EXPECT_EQ(r.status, 2);
+    }
+    // CO's line: 1.4485 cm^-1 is 2.0841 K, and 86846.985 MHz is 4.1680 K more.
+    const std::string list = dir.file("co.cat", co + "\n");
+    for (const auto& [bound, kept] : {std::pair{"6.2522", true}, std::pair{"6.2520", false}}) {
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                         {"--lines=" + list, std::string("--max-eu=") + bound});
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.find("\n86846.985") != std::string::npos, kept) << bound;
+        EXPECT_NE(r.out.find(std::string("# catalogue: ") + (kept ? "0" : "1") +
+                             " of 1 line skipped, " + (kept ? "0" : "1") +
+                             " above --max-eu and 0 outside"),
+                  std::string::npos)
+            << r.out;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// With --temperature or --max-eu the rows gain lgint (at the run's temperature) and eu after
+// rest, filled for catalogue lines and blank for the others, in a plan too; without either
+// the rows are as before.
+TEST(setupfind_lists, shows_intensity_and_upper_energy_columns)
+{
+    const folder dir;
+    const std::string directory =
+        dir.file("species.txt", " 28001 CO               91 2.0369 1.9123 1.7370 1.4386 1.1429\n");
+    const std::string list = dir.file(
+        "co.cat",
+        cat{.freq = "86846.9850", .lgint = "-2.2185", .elo = "1.4485", .tag = "28001"}.text() +
+            "\n");
+    const std::string co = "\t86846.985\t-2.2185\t6.2521\tCO 2,1,2-1,1,1\n";
+    const std::string tag = "\t86846.985\t-2.2185\t6.2521\t28001 2,1,2-1,1,1\n";
+    const std::string typed = "\t86243\t\t\t\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string header;
+        std::string row;  // what a row of the line ends with
+    } cases[] = {
+        {{"--max-eu=10"}, "rest\tlgint\teu\tline\n", tag},
+        {{"--max-eu=10", "--plan"}, "rest\tlgint\teu\tline\n", tag},
+        {{"--max-eu=10", "86243"}, "rest\tlgint\teu\tline\n", typed},
+        {{"--temperature=300", "--species=" + directory}, "rest\tlgint\teu\tline\n", co},
+        {{"--temperature=150", "--species=" + directory, "--plan"},
+         "rest\tlgint\teu\tline\n",
+         "\t86846.985\t-1.6236\t6.2521\tCO 2,1,2-1,1,1\n"},
+        {{"--species=" + directory}, "rest\tline\n", "\t86846.985\tCO 2,1,2-1,1,1\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--tsv", "--lines=" + list};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, args);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1).ends_with(c.header), true) << r.out;
+        EXPECT_NE(r.out.find(c.row), std::string::npos) << c.args[0] << "\n" << r.out;
+    }
+    const run_result text = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                        {"--lines=" + list, "--max-eu=10", "86243"});
+    EXPECT_NE(text.out.find("   rest     lgint         eu  line\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("   86846.985   -2.2185     6.2521  28001 2,1,2-1,1,1\n"),
+              std::string::npos);
+    EXPECT_NE(text.out.find("   86243\n"), std::string::npos) << text.out;
+}
+
+}  // namespace
+
+namespace {
+
+// --line-width: a setup holds a line only if the whole band nu w / c around its sky frequency
+// lies --margin inside both edges, in a plan too; its margin column is still the centre's.
+// At 86846.96 MHz o3mm_gc's nearer edge is 34.96 MHz away: with a 30 MHz margin, 34.24 km/s
+// (half 4.9596 MHz, 4.960 rounded up) fits and 34.25 km/s (4.9605) does not.
+TEST(setupfind_lists, holds_a_line_only_with_its_whole_width_inside)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> setups;
+    } cases[] = {
+        {{"--margin=30", "--line-width=34.24"}, {"o3mm_fg", "o3mm_ek", "o3mm_fh", "o3mm_gc"}},
+        {{"--margin=30", "--line-width=34.25"}, {"o3mm_fg", "o3mm_ek", "o3mm_fh"}},
+        {{"--margin=170", "--line-width=20"}, {"o3mm_fg", "o3mm_ek"}},
+        {{"--margin=170", "--line-width=20", "--plan"}, {"o3mm_fg"}},
+        {{"--margin=177.04", "--line-width=0.001", "--plan"}, {}},
+        {{"--margin=177.04", "--line-width=0", "--plan"}, {"o3mm_fg"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--tsv", "86846.96"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, args);
+        std::vector<std::string> setups;
+        std::istringstream rows(r.out);
+        std::string row;
+        std::getline(rows, row);
+        while (std::getline(rows, row)) {
+            setups.push_back(row.substr(row.find('\t') + 1, 7));
+            const std::string margin = row.substr(0, row.rfind('\t'));
+            EXPECT_TRUE(margin.ends_with(setups.back() == "o3mm_fh"   ? "\t134.96\t86846.96"
+                                         : setups.back() == "o3mm_gc" ? "\t34.96\t86846.96"
+                                                                      : "\t177.04\t86846.96"))
+                << row;
+        }
+        EXPECT_EQ(setups, c.setups) << c.args[1];
+        EXPECT_EQ(r.status, c.setups.empty() ? 1 : 0);
+    }
+    const run_result negative =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--line-width=-1", "86846.96"});
+    EXPECT_EQ(negative.status, 2);
+    EXPECT_TRUE(
+        negative.err.starts_with("setupfind: line-width \"-1\": not a width of 0 km/s or more\n"))
+        << negative.err;
+}
+
+}  // namespace
+
+namespace {
+
+// The line-search service's export, told by its header: a row's measured frequency if it
+// has one, else its calculated one (GHz), named by Species and Resolved QNs, cut by
+// --min-lgint on its intensity and --max-eu on E_U (K); a row that does not fit is named.
+TEST(setupfind_lists, reads_the_line_search_export)
+{
+    const std::string head = "Species:Freq-GHz(rest frame,redshifted):Meas Freq-GHz(rest "
+                             "frame,redshifted):Resolved QNs:CDMS/JPL Intensity:E_U (K):Linelist\n";
+    const folder dir;
+    const std::string path =
+        dir.file("export.txt", head + "SiOv=0:86.84696:86.8469850:2-1:-2.0:6.25:CDMS\n"  // 2
+                                      "HCN:88.6318470:::-1.5:4.25:JPL\n"
+                                      "HCO+:89.1885250:::-3.5:4.28:JPL\n"
+                                      "CS:97.98095:::-2.2:7.05:JPL\n"  // outside
+                                      "X:86.0::1-0:::JPL\n"            // 6: no values
+                                      "Y:::1-0:-1.0:1.0:JPL\n"
+                                      "Z:86.1:::x:1.0:JPL\n"
+                                      "W:86.2:::-1.0:1.0\n");
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> names;
+        std::string err;  // each diagnostic's line and why
+    } cases[] = {
+        {{},
+         {"SiOv=0 2-1", "HCN", "HCO+", "X 1-0"},
+         "7 neither a measured nor a calculated frequency|8 CDMS/JPL Intensity is not a number|"
+         "9 not as many ':'-separated cells as the header|"},
+        {{"--min-lgint=-2"},
+         {"SiOv=0 2-1", "HCN"},
+         "6 no CDMS/JPL Intensity for '--min-lgint'|7 neither a measured nor a calculated "
+         "frequency|8 CDMS/JPL Intensity is not a number|9 not as many ':'-separated cells as "
+         "the header|"},
+        {{"--max-eu=4.27"},
+         {"HCN"},
+         "6 no E_U (K) for '--max-eu'|7 neither a measured nor a calculated frequency|8 CDMS/JPL "
+         "Intensity is not a number|9 not as many ':'-separated cells as the header|"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--tsv", "--lines=" + path};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, args);
+        EXPECT_EQ(names_of(r.out), c.names) << r.out;
+        std::string got;
+        std::istringstream lines(r.err);
+        std::string line;
+        while (std::getline(lines, line)) {
+            const std::size_t at = line.find(path + ":") + path.size() + 1;
+            got += line.substr(at, line.find(':', at) - at) + " " +
+                   line.substr(line.rfind(": ") + 2) + "|";
+        }
+        EXPECT_EQ(got, c.err);
+    }
+    const run_result measured =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--tsv", "--lines=" + path});
+    EXPECT_NE(measured.out.find("\t86846.985\tSiOv=0 2-1\n"), std::string::npos) << measured.out;
+    // A header without a column setupfind reads is no export's: its rows are lines of a list.
+    const std::string partial =
+        dir.file("partial.txt", "Species:Freq-GHz(rest frame,redshifted)\n86243 SiO\n");
+    const run_result list =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture, {"--tsv", "--lines=" + partial});
+    EXPECT_EQ(names_of(list.out), std::vector<std::string>{"SiO"});
+    const run_result hot =
+        run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                    {"--lines=" + path, "--temperature=10", "--species=" + partial});
+    EXPECT_NE(hot.err.find(path + ":1: \"Species:"), std::string::npos) << hot.err;
+    EXPECT_NE(hot.err.find("option '--temperature' takes no row of this export"),
+              std::string::npos);
+    EXPECT_EQ(hot.out.find("\n8"), std::string::npos) << hot.out;
+}
+
+// The export as the service gives it: each species' rows, the measured frequency first.
+TEST(setupfind_lists, reads_the_public_line_search_export)
+{
+    const std::string data = SPLAT_EXPORT;
+    if (data.empty())
+        GTEST_SKIP() << "the public export is not installed";
+    const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                     {"--tsv", "--redshift=0.3", "--max-eu=10", "--lines=" + data});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(names_of(r.out), std::vector<std::string>{"COv=0 1-0"});
+    EXPECT_NE(r.out.find("\t115271.202\t-5.0105\t5.5321\tCOv=0 1-0\n"), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// --temperature needs a directory's partition functions, and it and --max-eu act on
+// catalogue lines: a run that reads none says so, with status 2.
+TEST(setupfind_lists, says_that_temperature_and_upper_energy_found_no_catalogue)
+{
+    const folder dir;
+    const std::string directory = dir.file("species.txt", species);
+    const std::string no_catalogue = "acts on catalogue lines, and no list read was a catalogue\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"--max-eu=5", "86243"}, "setupfind: option '--max-eu' " + no_catalogue},
+        {{"--temperature=10", "--species=" + directory, "86243"},
+         "setupfind: option '--temperature' " + no_catalogue +
+             "setupfind: option '--species' names catalogue lines, and no list read was a "
+             "catalogue\n"},
+        {{"--temperature=10", "86243"},
+         "setupfind: option '--temperature' needs '--species', whose partition functions it "
+         "uses\nTry 'setupfind --help' for more information.\n"},
+    };
+    for (const auto& c : cases) {
+        const run_result r = run_program(SETUPFIND_PATH, "", stdout_to::capture, c.args);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.status, 2);
+    }
 }
 
 }  // namespace

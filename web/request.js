@@ -7,7 +7,7 @@
 
 // Options with a value, in the order the command line gets them; each has a field of its name.
 const value_options = ['margin', 'velocity', 'convention', 'redshift', 'source', 'frame', 'site',
-                       'elevation', 'min-lgint'];
+                       'elevation', 'min-lgint', 'temperature', 'max-eu', 'line-width'];
 const flag_options = ['plan'];
 // Options that name a file: the text is written to the program's file system under the name
 // in the field <option>-name. The line list without a name goes to standard input instead.

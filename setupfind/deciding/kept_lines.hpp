@@ -12,12 +12,23 @@
 // goes into one plan, so the plan's limit is the same.
 inline constexpr std::size_t max_kept_lines = max_plan_lines;
 
+// A catalogue line's log10 intensity at the run's temperature and its upper state's energy
+// (K), shown with --temperature or --max-eu; has is false for any other line.
+struct line_values {
+    bool has;
+    double lgint;
+    double eu;
+};
+
 struct kept_line {
     std::int64_t rest_khz;
     std::uint32_t name_at;  // its name, in the pool of names
     std::uint32_t name_len;
     int source;  // the listed source it is shifted for, 0 without a list
     bool held;   // some setup holds it
+    line_values values;
+    std::int64_t half_low;   // --line-width: how far the range kept reaches below the line's
+    std::int64_t half_high;  // and above, in kHz
 };
 
 // The items kept, their sky ranges in the same order (for make_plan to set their setups),

@@ -80,10 +80,36 @@ char* put(char* p, const char* text, std::size_t n)
 
 }  // namespace
 
+bool read_answer_header(const char* text, std::size_t len, std::int32_t& tag, const char*& name,
+                        std::size_t& name_len)
+{
+    const char* end = text + len;
+    const char* b = skip_blanks(text, end);
+    const char* e = b;
+    decimal digits;
+    if (b < text + 12 || !scan_decimal(e, end, digits_form, digits) || e - b > 6 || end - e < 3 ||
+        e[0] != ' ' || e[1] != ' ')
+        return false;
+    const char* n = e + 2;
+    const char* n_end = end;
+    trim_blanks(n, n_end);
+    if (n != e + 2 || n == n_end || n_end > text + 44 ||
+        static_cast<std::size_t>(n_end - n) > answer_name_max)
+        return false;
+    tag = static_cast<std::int32_t>(shifted_whole(digits, 0));
+    name = n;
+    name_len = static_cast<std::size_t>(n_end - n);
+    return true;
+}
+
 bool is_catalogue_line(const char* text, std::size_t len)
 {
     const char* b = nullptr;
     const char* e = nullptr;
+    std::int32_t tag = 0;
+    std::size_t name_len = 0;
+    if (read_answer_header(text, len, tag, b, name_len))
+        return true;
     field(text, len, 22, 29, b, e);
     if (!is_decimal(b, e, signed_form))
         return false;
@@ -134,6 +160,35 @@ catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue
     if (l.freq.zero)
         return catalogue_fault::freq_zero;
     return catalogue_fault::none;
+}
+
+bool read_decimal_value(const char* begin, const char* end, double& v)
+{
+    decimal d;
+    if (!read_decimal(begin, end, signed_form, d) || d.whole_digits() > 12)
+        return false;
+    const double magnitude = static_cast<double>(rounded_whole(d, 6)) / 1e6;
+    v = d.negative ? -magnitude : magnitude;
+    return true;
+}
+
+bool read_lgint_value(const char* begin, const char* end, std::int64_t& v)
+{
+    decimal d;
+    return read_decimal(begin, end, signed_form, d) && read_fixed(d, false, v);
+}
+
+bool read_catalogue_elo(const catalogue_line& l, double& elo)
+{
+    const char* b = nullptr;
+    const char* e = nullptr;
+    field(l.text, l.len, 32, 41, b, e);
+    decimal d;
+    std::int64_t v = 0;
+    if (!read_decimal(b, e, signed_form, d) || !read_fixed(d, false, v))
+        return false;
+    elo = static_cast<double>(v) / 1e9;
+    return true;
 }
 
 const char* catalogue_fault_text(catalogue_fault f, const char* text, std::size_t len,
@@ -207,5 +262,19 @@ const char* read_lgint_bound(const char* text, std::int64_t& v)
         return "not a number";
     if (!read_fixed(d, true, v))
         return "out of range";
+    return nullptr;
+}
+
+const char* read_kelvin(const char* text, double& kelvin)
+{
+    const char* b = text;
+    const char* e = text + std::strlen(text);
+    trim_blanks(b, e);
+    decimal d;
+    if (!read_decimal(b, e, decimal_form{false, decimal_point::optional, false}, d))
+        return "not a number of kelvin";
+    if (d.whole_digits() > 6)
+        return "out of range";
+    kelvin = static_cast<double>(rounded_whole(d, 9)) / 1e9;
     return nullptr;
 }

@@ -10,16 +10,27 @@
 // line's end read as blank.
 inline constexpr std::size_t catalogue_min_columns = 55;
 
-// Bytes that a catalogue line's name takes at most: a species name of 14 bytes or a tag of 7,
+// Bytes that a catalogue line's name takes at most: a species name of 32 bytes or a tag of 7,
 // then 12 quantum numbers of 2 bytes with their separators.
-inline constexpr std::size_t catalogue_name_max = 64;
+inline constexpr std::size_t catalogue_name_max = 80;
 
 // Whether a list whose first line that is not blank or a comment is this one is in the
 // catalogue form, whatever the line's length: LGINT (22-29) holds a decimal number, and TAG
 // (45-51) an integer or, for a line that ends before TAG's digits, FREQ (1-13) a number with a
-// decimal point and ERR (14-21) a number. A line of the list form starts with its frequency
-// and goes on with its name, so it would need numbers of a name in exactly those columns.
+// decimal point and ERR (14-21) a number; or it is a query answer's header line. A line of the
+// list form starts with its frequency and goes on with its name, so it would need numbers of a
+// name in exactly those columns, or 12 blanks before it.
 bool is_catalogue_line(const char* text, std::size_t len);
+
+// Bytes of a query answer's header name at most.
+inline constexpr std::size_t answer_name_max = 32;
+
+// A header line of the catalogue's answer to a query, which stands before the records of the
+// species it names: at least 12 blanks, TAG (at most 6 digits), two blanks, then the species'
+// NAME (at most answer_name_max bytes without the blanks after it), ending before column 45,
+// where a record's TAG stands. Sets tag and the name's span.
+bool read_answer_header(const char* text, std::size_t len, std::int32_t& tag, const char*& name,
+                        std::size_t& name_len);
 
 enum class catalogue_fault {
     none,
@@ -48,6 +59,19 @@ struct catalogue_line {
 catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue_line& l,
                                     bool with_lgint = true);
 
+// A decimal number begin .. end with an optional sign and point, at most 12 digits before
+// it, as the double nearest to its value rounded to 6 decimals; false if it is not one.
+bool read_decimal_value(const char* begin, const char* end, double& v);
+
+// A decimal number begin .. end with an optional sign and point, at most 9 digits before it,
+// in units of 10^-9, the digits beyond cut toward -infinity, as LGINT is read; false if it
+// is not one.
+bool read_lgint_value(const char* begin, const char* end, std::int64_t& v);
+
+// ELO (columns 32-41, cm^-1) of a line read_catalogue_line took, as the double nearest to
+// it; false if it is not a decimal number of at most 9 digits before its point.
+bool read_catalogue_elo(const catalogue_line& l, double& elo);
+
 // The part of the line a fault names, for a diagnostic to quote, and why it is bad.
 const char* catalogue_fault_text(catalogue_fault f, const char* text, std::size_t len,
                                  const char*& part, std::size_t& part_len);
@@ -66,3 +90,8 @@ std::size_t put_catalogue_name(char* out, const catalogue_line& l, const char* s
 // 10^-9, digits beyond rounded toward +infinity, so that LGINT >= v holds exactly when LGINT
 // is at least the bound. Returns nullptr, or why the text is bad.
 const char* read_lgint_bound(const char* text, std::int64_t& v);
+
+// Reads a temperature in kelvin from a NUL-terminated text: digits with an optional point,
+// blanks around allowed, at most 6 digits before the point; kelvin is the double nearest to
+// it. Returns nullptr, or why the text is bad.
+const char* read_kelvin(const char* text, double& kelvin);

@@ -7,7 +7,14 @@
 line_status line_list::next(list_line& l)
 {
     const line_status status = lines_.next(l);
-    if (status == line_status::line && form_ == list_form::unknown)
+    at_header_ = false;
+    if (status != line_status::line || form_ != list_form::unknown)
+        return status;
+    if (read_export_header(l.text, l.len, columns_)) {
+        form_ = list_form::exported;
+        at_header_ = true;
+    } else {
         form_ = is_catalogue_line(l.text, l.len) ? list_form::catalogue : list_form::frequencies;
+    }
     return status;
 }

@@ -4,12 +4,14 @@
 
 #include <cstddef>
 
+#include "line_export.hpp"
 #include "numbered_lines.hpp"
 
 enum class list_form {
     unknown,      // no line read yet that is not blank or a comment
     frequencies,  // a frequency a line, then optionally blanks and the line's name
     catalogue,    // the fixed-width catalogue form
+    exported,     // the line-search service's colon-separated export, under its header
 };
 
 using list_line = numbered_line;
@@ -28,7 +30,13 @@ public:
 
     [[nodiscard]] list_form form() const { return form_; }
 
+    // Exported: where the header puts the columns, and whether the line read last is it.
+    [[nodiscard]] const export_columns& columns() const { return columns_; }
+    [[nodiscard]] bool at_header() const { return at_header_; }
+
 private:
     numbered_lines lines_;
     list_form form_ = list_form::unknown;
+    export_columns columns_{};
+    bool at_header_ = false;
 };

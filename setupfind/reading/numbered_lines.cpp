@@ -82,3 +82,25 @@ bool numbered_file::next(numbered_line& l)
     }
     return status == line_status::line;
 }
+
+int split_cells(const char* text, std::size_t len, char separator, const char** begin,
+                const char** end, int room)
+{
+    int n = 0;
+    const char* p = text;
+    const char* stop = text + len;
+    for (;;) {
+        const auto* at =
+            static_cast<const char*>(std::memchr(p, separator, static_cast<std::size_t>(stop - p)));
+        const char* cell_end = at != nullptr ? at : stop;
+        if (n < room) {
+            begin[n] = p;
+            end[n] = cell_end;
+            trim_blanks(begin[n], end[n]);
+        }
+        ++n;
+        if (at == nullptr)
+            return n;
+        p = at + 1;
+    }
+}

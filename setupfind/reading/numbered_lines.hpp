@@ -44,6 +44,12 @@ private:
     std::uintmax_t number_ = 0;
 };
 
+// The cells of a line split at each separator, each without the blanks around it, into
+// begin[i] .. end[i] for the first room of them. Returns how many there are, which may be
+// more than room.
+int split_cells(const char* text, std::size_t len, char separator, const char** begin,
+                const char** end, int room);
+
 // How a file's read error is named after the file: "FILE: <strerror>" (bare) or
 // "FILE: read error: <strerror>".
 enum class read_fault_name { bare, read_error };

@@ -31,11 +31,17 @@ struct settings {
     const char* species_file = nullptr;
     bool has_min_lgint = false;
     std::int64_t min_lgint = 0;  // 10^-9, rounded up
+    bool has_temperature = false;
+    double temperature = 300;  // K: the catalogue lines' intensity is taken at it
+    bool has_max_eu = false;
+    double max_eu = 0;            // K: the highest upper-state energy of a catalogue line kept
+    std::int64_t line_width = 0;  // --line-width: 10^-9 km/s, the full width of every line
     bool plan = false;
     bool svg = false;
     bool has_width = false;
-    int width = 940;  // --width: the picture's, in px
-    bool tsv = false;
+    int width = 940;                    // --width: the picture's, in px
+    bool tsv = false;                   // with ecsv too: the rows are the TSV's
+    bool ecsv = false;                  // the TSV's rows as astropy's ECSV
     bool entries = false;               // the answer's setups as catalogue entries
     const char* setups_file = nullptr;  // the setups the run may use, or all of them
 };

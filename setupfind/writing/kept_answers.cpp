@@ -104,14 +104,16 @@ void write_plan_rows(const settings& run, const setup_table& t, const source_lis
     for (std::size_t k = 0; k < p.held; ++k) {
         const auto i = static_cast<std::size_t>(order[k]);
         const kept_line& l = kept.lines[i];
-        const plan_line& r = kept.ranges[i];
+        // The line's own range, not its band's.
+        const plan_line r{kept.ranges[i].low + l.half_low, kept.ranges[i].high - l.half_high,
+                          kept.ranges[i].setup};
         start_answer(l.rest_khz, source_name(sources, l.source), source_name_len(sources, l.source),
-                     r.low, r.high, h.at[l.source].hours_up);
+                     r.low, r.high, h.at[l.source].hours_up, l.values);
         write_row(r.setup, shown_frequency(t, h, r.setup, r.low, r.high, l.source),
                   line_margin(t, r.setup, r), kept_name(kept, l), l.name_len);
         end_answer();
     }
-    if (run.tsv)
+    if (run.tsv && !run.ecsv)
         return;
     char summary[160];
     const char* items = sources.n > 0 ? "(source, line) pair" : "line";

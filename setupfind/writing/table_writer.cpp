@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cells.hpp"
+#include "ecsv_writer.hpp"
 #include "output.hpp"
 
 namespace {
@@ -14,6 +15,7 @@ bool flush_each = false;
 bool source_column = false;
 bool range_columns = false;
 bool hours_column = false;
+bool value_columns = false;
 const setup_table* table = nullptr;
 
 // Rows wait here and leave in large writes.
@@ -106,6 +108,8 @@ void write_header()
         if (c == col_setup)
             p = put_blanks(p, w - n);
     }
+    if (value_columns)
+        p = tsv ? put_text(p, "lgint\teu\t", 9) : put_text(p, "     lgint         eu", 21);
     p = tsv ? put_text(p, "line", 4) : put_text(p, "  line", 6);
     if (source_column)
         p = tsv ? put_text(p, "\tsource", 7) : put_text(p, "  source", 8);
@@ -144,12 +148,24 @@ void make_setup_cells()
 char frequency_cell[32];
 std::size_t frequency_len = 0;
 std::int64_t frequency_shown = -1;
-char rest_cell[96];  // with range columns, the low and high cells after it
+char rest_cell[160];  // with range or value columns, their cells after it
 std::size_t rest_len = 0;
 const char* source_name = nullptr;
 std::size_t source_len = 0;
 char hours_cell[32];  // a tab and the hours the source is up
 std::size_t hours_len = 0;
+
+// The cells of lgint and eu after rest's: 4 decimals each, right-aligned in 8 and 9 columns
+// after two blanks in text, blank for a line without them.
+char* put_value_cells(char* p, const line_values& v)
+{
+    char cells[64];
+    if (!v.has)
+        std::snprintf(cells, sizeof cells, tsv ? "\t\t" : "%21s", "");
+    else
+        std::snprintf(cells, sizeof cells, tsv ? "\t%.4f\t%.4f" : "  %8.4f  %9.4f", v.lgint, v.eu);
+    return put_text(p, cells, std::strlen(cells));
+}
 
 void make_frequency_cell(std::int64_t khz)
 {
@@ -161,6 +177,8 @@ void make_frequency_cell(std::int64_t khz)
 
 void write_comment(const char* text)
 {
+    if (ecsv_on())
+        return ecsv_comment(text);
     if (tsv)
         return;
     const std::size_t n = std::strlen(text);
@@ -186,8 +204,10 @@ void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, boo
 
 void write_table_header() { write_header(); }
 
+void show_line_values(bool shown) { value_columns = shown; }
+
 void start_answer(std::int64_t rest_khz, const char* source, std::size_t n, std::int64_t low_khz,
-                  std::int64_t high_khz, double hours_up)
+                  std::int64_t high_khz, double hours_up, const line_values& values)
 {
     if (hours_column) {
         const int n = std::snprintf(hours_cell, sizeof hours_cell, "\t%.1f", hours_up);
@@ -198,6 +218,8 @@ void start_answer(std::int64_t rest_khz, const char* source, std::size_t n, std:
         p = put_mhz_cell(p, low_khz, col_low);
         p = put_mhz_cell(p, high_khz, col_high);
     }
+    if (value_columns)
+        p = put_value_cells(p, values);
     rest_len = static_cast<std::size_t>(p - rest_cell);
     source_name = source;
     source_len = n;
@@ -248,7 +270,9 @@ void end_answer()
 
 void flush_rows()
 {
-    if (used > 0)
+    if (used > 0 && ecsv_on())
+        ecsv_take(out, used);
+    else if (used > 0)
         write_stdout(program, out, used, status_trouble);
     used = 0;
 }

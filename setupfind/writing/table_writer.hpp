@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kept_lines.hpp"
 #include "lookup.hpp"
 
 // Makes the cells that stay the same in every row. tsv_rows: tab-separated values;
@@ -22,12 +23,16 @@ void write_comment(const char* text);
 // Writes the header line, after the "# " lines that come before it.
 void write_table_header();
 
+// Whether rows have the columns lgint and eu after rest, filled for catalogue lines.
+void show_line_values(bool shown);
+
 // The line that rows come for next, by its rest frequency in kHz, and with a source column
 // the source's name (any bytes; cut by the caller), which must stay until the next call;
 // with range columns, its lowest and highest sky frequency in kHz; with the hours column,
-// the hours its source is up.
+// the hours its source is up; with show_line_values, its values.
 void start_answer(std::int64_t rest_khz, const char* source = nullptr, std::size_t n = 0,
-                  std::int64_t low_khz = 0, std::int64_t high_khz = 0, double hours_up = 0);
+                  std::int64_t low_khz = 0, std::int64_t high_khz = 0, double hours_up = 0,
+                  const line_values& values = line_values{});
 
 // One row for the line of start_answer: in setup s of the table, at sky frequency sky_khz
 // and margin d, with the line's name (any bytes; cut by the caller).
