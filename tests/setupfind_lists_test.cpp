@@ -872,6 +872,14 @@ TEST(setupfind_lists, shows_intensity_and_upper_energy_columns)
     EXPECT_NE(text.out.find("   86846.985   -2.2185     6.2521  28001 2,1,2-1,1,1\n"),
               std::string::npos);
     EXPECT_NE(text.out.find("   86243\n"), std::string::npos) << text.out;
+    // A negative value that rounds to zero shows no sign.
+    const std::string faint = dir.file(
+        "faint.cat",
+        cat{.freq = "86846.9850", .lgint = "-0.00003", .elo = "1.4485", .tag = "28001"}.text() +
+            "\n");
+    const run_result zero = run_program(SETUPFIND_PATH, "", stdout_to::capture,
+                                        {"--tsv", "--lines=" + faint, "--max-eu=10"});
+    EXPECT_NE(zero.out.find("\t86846.985\t0.0000\t6.2521\t"), std::string::npos) << zero.out;
 }
 
 }  // namespace

@@ -155,6 +155,10 @@ std::size_t source_len = 0;
 char hours_cell[32];  // a tab and the hours the source is up
 std::size_t hours_len = 0;
 
+// v, or 0 where it is negative and rounds to 0 at 4 decimals, so that it shows no "-0.0000";
+// -0.00005 as a double lies beyond the half, and shows as -0.0001.
+double unsigned_zero(double v) { return v < 0 && v > -0.00005 ? 0 : v; }
+
 // The cells of lgint and eu after rest's: 4 decimals each, right-aligned in 8 and 9 columns
 // after two blanks in text, blank for a line without them.
 char* put_value_cells(char* p, const line_values& v)
@@ -163,7 +167,8 @@ char* put_value_cells(char* p, const line_values& v)
     if (!v.has)
         std::snprintf(cells, sizeof cells, tsv ? "\t\t" : "%21s", "");
     else
-        std::snprintf(cells, sizeof cells, tsv ? "\t%.4f\t%.4f" : "  %8.4f  %9.4f", v.lgint, v.eu);
+        std::snprintf(cells, sizeof cells, tsv ? "\t%.4f\t%.4f" : "  %8.4f  %9.4f",
+                      unsigned_zero(v.lgint), v.eu);
     return put_text(p, cells, std::strlen(cells));
 }
 
