@@ -134,8 +134,9 @@ FNR == NR {
     if (FNR == 1) next
     rows++
     rf1[$2] = $3; rf2[$2] = $4; if1low[$2] = int($7 - ($1 - $3) + 0.5)
-    # With a list of sources a mark names its source after the line: "NAME (SOURCE)".
-    row[$2, shown($10) (NF > 10 ? " (" shown($11) ")" : "")] = $1 " " $8
+    # With a list of sources a mark names its source after the line: "NAME (SOURCE)"; a
+    # line without a name is named by its rest frequency.
+    row[$2, ($10 == "" ? $9 " MHz" : shown($10)) (NF > 10 ? " (" shown($11) ")" : "")] = $1 " " $8
     if (NF > 10) sources = 1
     next
 }

@@ -130,6 +130,7 @@ void write_picture(const settings& run, const setup_table& t, const source_list&
             const std::int64_t d = line_margin(t, s, r);
             marks[pic.nmarks++] = {s,
                                    static_cast<int>(i) + 1,
+                                   l.rest_khz,
                                    shown_frequency(t, h, s, r.low, r.high, l.source),
                                    r.low,
                                    r.high,

@@ -387,8 +387,9 @@ void break_label(text_pool& pool, text_lines& t, std::int64_t width_hpx)
 label_layout make_label(text_pool& pool, const svg_mark& m)
 {
     const mhz_text margin = mhz(m.margin_khz);
+    const rest_name rest = name_of_rest(m.rest_khz);
     const line_label l{
-        {m.name, m.name_len, true},
+        line_lead(m.name, m.name_len, rest),
         {{m.source_name, m.source_len, true}, {margin.text, std::strlen(margin.text), false}},
         true};
     char* start = reserve_shown(pool, 4 * (m.name_len + m.source_len) + 64);
@@ -785,7 +786,8 @@ void put_row(const picture_layout& pic, const setup_table& t, const panel_layout
             m.line, mhz(m.sky_khz).text, mhz(m.margin_khz).text, x.text, top, x.text, top + band_h,
             colour(m.source));
         // The mark's title: its label without the margin.
-        const line_label title{{m.name, m.name_len, true},
+        const rest_name rest = name_of_rest(m.rest_khz);
+        const line_label title{line_lead(m.name, m.name_len, rest),
                                {{m.source_name, m.source_len, true}, {nullptr, 0, false}},
                                true};
         char shown[8 * name_max + 16];

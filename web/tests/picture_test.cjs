@@ -46,7 +46,8 @@ function held_labels(c) {
     const tsv = run([...c.args.filter((a) => !a.startsWith('--width')), '--tsv'], c.lines);
     return tsv.toString('utf8').split('\n').slice(1).filter((l) => l !== '').map((l) => {
         const f = l.split('\t');
-        return f.length > 10 ? `${shown(f[9])} (${shown(f[10])}, ${f[7]})` : `${shown(f[9])} (${f[7]})`;
+        const name = f[9] === '' ? `${f[8]} MHz` : shown(f[9]);  // an unnamed line by its rest frequency
+        return f.length > 10 ? `${name} (${shown(f[10])}, ${f[7]})` : `${name} (${f[7]})`;
     }).sort();
 }
 
