@@ -30,7 +30,7 @@ coverage found;
 // The table's header, in text mode after a "# " line for each source's correction.
 void begin_rows(const run_state& run)
 {
-    begin_table(run.table, run.options.tsv, isatty(STDIN_FILENO) == 1, run.sources.n > 0);
+    begin_table(run.table, run.options.tsv, isatty(STDIN_FILENO) == 1, run.sources);
     char comment[frame_comment_max];
     for (int k = 0; k < run.shift.n; ++k) {
         if (put_frame_comment(comment, run.options, run.sources, run.shift, k))

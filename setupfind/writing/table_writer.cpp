@@ -1,6 +1,7 @@
 // The rows setupfind writes: aligned text for people, or tab-separated values for scripts.
 #include "table_writer.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "cells.hpp"
@@ -11,6 +12,7 @@ namespace {
 bool tsv = false;
 bool flush_each = false;
 bool source_column = false;
+std::size_t source_width = 0;  // in text mode, of the widest source's name as shown
 const setup_table* table = nullptr;
 
 // Rows wait here and leave in large writes.
@@ -98,9 +100,13 @@ void write_header()
         if (c == col_setup)
             p = put_blanks(p, w - n);
     }
+    if (source_column && !tsv) {
+        p = put_text(p, "  source", 8);
+        p = put_blanks(p, source_width - 6);
+    }
     p = tsv ? put_text(p, "line", 4) : put_text(p, "  line", 6);
-    if (source_column)
-        p = tsv ? put_text(p, "\tsource", 7) : put_text(p, "  source", 8);
+    if (source_column && tsv)
+        p = put_text(p, "\tsource", 7);
     *p++ = '\n';
     used = static_cast<std::size_t>(p - out);
 }
@@ -136,13 +142,38 @@ std::size_t frequency_len = 0;
 std::int64_t frequency_shown = -1;
 char rest_cell[32];
 std::size_t rest_len = 0;
-const char* source_name = nullptr;
-std::size_t source_len = 0;
+const char* row_source = nullptr;
+std::size_t row_source_len = 0;
 
 void make_frequency_cell(std::int64_t khz)
 {
     frequency_len = static_cast<std::size_t>(put_mhz_cell(frequency_cell, khz, 0) - frequency_cell);
     frequency_shown = khz;
+}
+
+// The characters of shown text: its bytes but those that continue a UTF-8 character.
+std::size_t characters(const char* shown, const char* end)
+{
+    std::size_t w = 0;
+    for (const char* c = shown; c < end; ++c)
+        w += (static_cast<unsigned char>(*c) & 0xc0) != 0x80 ? 1 : 0;
+    return w;
+}
+
+std::size_t shown_width(const char* name, std::size_t n)
+{
+    char shown[4 * name_max];
+    return characters(shown, put_shown_text(shown, name, n));
+}
+
+// In text mode the source's cell, padded to the column's width, stands before the line's
+// name, and a row without a name ends at the source's last character.
+char* put_source_cell(char* p)
+{
+    p = put_blanks(p, 2);
+    const char* start = p;
+    p = put_shown_text(p, row_source, row_source_len);
+    return put_blanks(p, source_width - characters(start, p));
 }
 
 }  // namespace
@@ -160,12 +191,16 @@ void write_comment(const char* text)
     used = static_cast<std::size_t>(p - out);
 }
 
-void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, bool sources)
+void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each,
+                 const source_list& sources)
 {
     table = &t;
     tsv = tsv_rows;
     flush_each = flush_after_each;
-    source_column = sources;
+    source_column = sources.n > 0;
+    source_width = 6;  // "source"
+    for (int k = 0; k < sources.n; ++k)
+        source_width = std::max(source_width, shown_width(sources.at[k].name, sources.at[k].name_len));
     make_setup_cells();
 }
 
@@ -174,8 +209,8 @@ void write_table_header() { write_header(); }
 void start_answer(std::int64_t rest_khz, const char* source, std::size_t n)
 {
     rest_len = static_cast<std::size_t>(put_mhz_cell(rest_cell, rest_khz, col_rest) - rest_cell);
-    source_name = source;
-    source_len = n;
+    row_source = source;
+    row_source_len = n;
 }
 
 void write_row(int s, std::int64_t sky_khz, std::int64_t d, const char* name, std::size_t n)
@@ -193,21 +228,20 @@ void write_row(int s, std::int64_t sky_khz, std::int64_t d, const char* name, st
     if (tsv) {
         *p++ = '\t';
         p = put_tsv_text(p, name, n);
-    } else if (n > 0) {
-        p = put_blanks(p, 2);
-        p = put_shown_text(p, name, n);
-    } else if (!source_column) {
-        while (p[-1] == ' ')  // no name: the row ends at its last digit
-            --p;
+        if (source_column) {
+            *p++ = '\t';
+            p = put_tsv_text(p, row_source, row_source_len);
+        }
     } else {
-        p = put_blanks(p, 2);
-    }
-    if (source_column && tsv) {
-        *p++ = '\t';
-        p = put_tsv_text(p, source_name, source_len);
-    } else if (source_column) {
-        p = put_blanks(p, 2);
-        p = put_shown_text(p, source_name, source_len);
+        if (source_column)
+            p = put_source_cell(p);
+        if (n > 0) {
+            p = put_blanks(p, 2);
+            p = put_shown_text(p, name, n);
+        } else {
+            while (p[-1] == ' ')  // no name: the row ends at its last character
+                --p;
+        }
     }
     *p++ = '\n';
     used = static_cast<std::size_t>(p - out);

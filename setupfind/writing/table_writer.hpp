@@ -5,12 +5,16 @@
 #include <cstdint>
 
 #include "lookup.hpp"
+#include "sources.hpp"
 
 // Makes the cells that stay the same in every row. tsv_rows: tab-separated values;
 // otherwise text, with every byte of a name that could act on a terminal escaped.
 // flush_after_each: hand the rows to the system after each answer (a terminal waits for
-// them); otherwise they leave in large writes. sources: rows end in a column `source`.
-void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, bool sources);
+// them); otherwise they leave in large writes. With listed sources (none: no column), each
+// row names its source: in TSV in a last column `source`, in text in a column `source`
+// before `line`, as wide as the widest source's name, so that the names stand in a column.
+void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each,
+                 const source_list& sources);
 
 // Writes a line "# text" in text mode, escaped as a name is; nothing in TSV.
 void write_comment(const char* text);
