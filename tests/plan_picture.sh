@@ -11,7 +11,8 @@
 # their second half where there is one and sets each a pitch after the one before, no text is
 # smaller than 9 px, none leaves the picture or overlaps another, no mark, leader or tick runs
 # through a text but its own line's label, and no two sources' windows share a row or leave
-# their setup's band. Then, unless FIGURE is -, that FIGURE is what the program draws now.
+# their setup's band, no two sources' swatches look alike, and each window is drawn as its
+# source's swatch. Then, unless FIGURE is -, that FIGURE is what the program draws now.
 # Usage: plan_picture.sh SETUPFIND LINES FIGURE [OPTION]...
 set -eu
 setupfind=$1
@@ -209,7 +210,16 @@ FNR == NR {
     if ((setup, n) in labelled) problem("two labels for line " n " in " setup)
     labelled[setup, n] = k
 }
+# How a source is drawn: its fill, stroke and dash, the same for its swatch and its windows.
+function look(line) { return attr(line, "fill") "/" attr(line, "stroke") "/" attr(line, "stroke-dasharray") }
+/class="swatch"/ {
+    src = attr($0, "data-source"); swatch_look[src] = look($0)
+    if (look($0) in look_of) problem("the sources " look_of[look($0)] " and " src " look alike")
+    look_of[look($0)] = src
+}
 /class="window"/ {
+    if (attr($0, "data-source") in swatch_look && look($0) != swatch_look[attr($0, "data-source")])
+        problem("a window of " attr($0, "data-source") " is not drawn as its swatch")
     lo = attr($0, "data-low"); hi = attr($0, "data-high")
     if (last_f != lo && last_f != hi) problem("a window " lo "-" hi " without its mark at an end")
     split(x(setup, lo) " " x(setup, hi), ends, " ")

@@ -294,10 +294,44 @@ void put_paragraph(const text_pool& pool, const paragraph& p)
     }
 }
 
-// The colours of the sources, the first also that of a run without a list.
-constexpr const char* colours[] = {"#c0392b", "#0072b2", "#009e73", "#9b59b6",
-                                   "#b7950b", "#d35400", "#2c3e50", "#7f8c8d"};
-const char* colour(int source) { return colours[source % 8]; }
+// The look of each source, the first also that of a run without a list: ten colours that
+// stand apart on white, each at least 3:1 against it, and once they run out the same with a
+// dash on every stroke and an outline for a window, so that no two of the first 40 sources
+// look alike.
+constexpr const char* colours[] = {"#c0392b", "#0072b2", "#009e73", "#9b59b6", "#b7950b",
+                                   "#d35400", "#2c3e50", "#7f8c8d", "#8c564b", "#d6338a"};
+constexpr int ncolours = sizeof colours / sizeof colours[0];
+constexpr const char* dashes[] = {"", "4 2", "1.5 1.5", "6 2 1.5 2"};
+constexpr int ndashes = sizeof dashes / sizeof dashes[0];
+const char* colour(int source) { return colours[source % ncolours]; }
+const char* dash(int source) { return dashes[source / ncolours % ndashes]; }
+
+// The stroke of source k's marks, leaders and ticks: its colour and, past the first ten, its
+// dash.
+struct stroke_text {
+    char text[64];
+};
+stroke_text stroke(int source)
+{
+    stroke_text s{};
+    const char* d = dash(source);
+    std::snprintf(s.text, sizeof s.text, "stroke=\"%s\"%s%s%s", colour(source),
+                  *d != '\0' ? " stroke-dasharray=\"" : "", d, *d != '\0' ? "\"" : "");
+    return s;
+}
+
+// The paint of source k's windows and legend swatch: filled with its colour, or past the
+// first ten outlined in its dashed stroke.
+stroke_text paint(int source)
+{
+    stroke_text s{};
+    if (*dash(source) == '\0')
+        std::snprintf(s.text, sizeof s.text, "fill=\"%s\"", colour(source));
+    else
+        std::snprintf(s.text, sizeof s.text, "fill=\"none\" stroke=\"%s\" stroke-dasharray=\"%s\"",
+                      colour(source), dash(source));
+    return s;
+}
 
 // An axis at y_px from first to last with a tick at every step and its value centred under
 // it, and the axis's name at the left of the values; a value that would run into the one
@@ -707,9 +741,9 @@ void put_overview(const picture_layout& pic, const setup_table& t, const svg_pic
     for (int i = 0; i < p.nmarks; ++i) {
         const hundredths x = fixed2(axis_x_hpx(p.marks[i].sky_khz, overview_first, overview_last));
         put("<line class=\"tick\" data-line=\"%d\" x1=\"%s\" y1=\"%d\" x2=\"%s\" y2=\"%d\" "
-            "stroke=\"%s\"/>\n",
+            "%s/>\n",
             p.marks[i].line, x.text, o.ticks_px, x.text, o.ticks_px + 10,
-            colour(p.marks[i].source));
+            stroke(p.marks[i].source).text);
     }
     for (int i = 0; i < p.nsetups; ++i) {
         const int s = p.setups[i];
@@ -778,13 +812,13 @@ void put_row(const picture_layout& pic, const setup_table& t, const panel_layout
         const hundredths x = fixed2(p.mark_x_hpx[k]);
         const hundredths at = fixed2(p.label_x_hpx[k]);
         put("<polyline class=\"leader\" data-line=\"%d\" points=\"%s,%d %s,%d %s,%d %s,%d\" "
-            "fill=\"none\" stroke=\"%s\" stroke-width=\"0.8\"/>\n",
+            "fill=\"none\" %s stroke-width=\"0.8\"/>\n",
             m.line, at.text, r.base_px + 3, at.text, r.base_px + 6, x.text,
-            r.base_px + 6 + r.fan_px, x.text, top, colour(m.source));
+            r.base_px + 6 + r.fan_px, x.text, top, stroke(m.source).text);
         put("<line class=\"mark\" data-line=\"%d\" data-frequency=\"%s\" data-margin=\"%s\" "
-            "x1=\"%s\" y1=\"%d\" x2=\"%s\" y2=\"%d\" stroke=\"%s\" stroke-width=\"1.5\"><title>",
+            "x1=\"%s\" y1=\"%d\" x2=\"%s\" y2=\"%d\" %s stroke-width=\"1.5\"><title>",
             m.line, mhz(m.sky_khz).text, mhz(m.margin_khz).text, x.text, top, x.text, top + band_h,
-            colour(m.source));
+            stroke(m.source).text);
         // The mark's title: its label without the margin.
         const rest_name rest = name_of_rest(m.rest_khz);
         const line_label title{line_lead(m.name, m.name_len, rest),
@@ -805,9 +839,9 @@ void put_row(const picture_layout& pic, const setup_table& t, const panel_layout
                 put("\"");
             }
             put(" data-low=\"%s\" data-high=\"%s\" x=\"%s\" y=\"%d\" width=\"%s\" height=\"6\" "
-                "fill=\"%s\"/>\n",
+                "%s/>\n",
                 mhz(m.low_khz).text, mhz(m.high_khz).text, fixed2(x1).text, top + 6 + 10 * m.source,
-                fixed2(x2 - x1).text, colour(m.source));
+                fixed2(x2 - x1).text, paint(m.source).text);
         }
     }
     put_axis(top + band_h, t.rf1[s], t.rf2[s], 100000, "sky MHz", "sky");
@@ -840,8 +874,8 @@ void put_picture(const picture_layout& pic, const setup_table& t, const svg_pict
         const paragraph& name = pic.legend[k];
         put("<rect class=\"swatch\" data-source=\"");
         put_xml(pic.pool.shown + name.text.shown_at, name.text.len);
-        put("\" x=\"%d\" y=\"%d\" width=\"10\" height=\"10\" fill=\"%s\"/>\n", side_px,
-            name.y_px - 9, colour(k));
+        put("\" x=\"%d\" y=\"%d\" width=\"10\" height=\"10\" %s/>\n", side_px,
+            name.y_px - 9, paint(k).text);
         put_paragraph(pic.pool, name);
     }
     if (p.plan)
