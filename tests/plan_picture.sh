@@ -11,7 +11,8 @@
 # their second half where there is one and sets each a pitch after the one before, no text is
 # smaller than 9 px, none leaves the picture or overlaps another, no mark, leader or tick runs
 # through a text but its own line's label, and no two sources' windows share a row or leave
-# their setup's band, no two sources' swatches look alike, and each window is drawn as its
+# their setup's band, each bar of a plan's overview is named under it with its count of lines
+# and the panels follow the bars from left to right, no two sources' swatches look alike, and each window is drawn as its
 # source's swatch. Then, unless FIGURE is -, that FIGURE is what the program draws now.
 # Usage: plan_picture.sh SETUPFIND LINES FIGURE [OPTION]...
 set -eu
@@ -139,10 +140,15 @@ FNR == NR {
     # line without a name is named by its rest frequency.
     row[$2, ($10 == "" ? $9 " MHz" : shown($10)) (NF > 10 ? " (" shown($11) ")" : "")] = $1 " " $8
     if (NF > 10) sources = 1
+    held[$2]++
     next
 }
 /^<svg / { picture_w = attr($0, "width") + 0; picture_h = attr($0, "height") + 0 }
-/class="panel"/ { setup = attr($0, "data-setup"); panels++ }
+/class="panel"/ { setup = attr($0, "data-setup"); panel_setup[++panels] = setup }
+/class="setup"/ {
+    bar_setup[++bars] = attr($0, "data-setup"); bar_x0 = attr($0, "x") + 0
+    bar_x1 = bar_x0 + attr($0, "width"); bar_bottom = attr($0, "y") + 8
+}
 /class="sky"/ { tick($0, "sky", rf1[setup]) }
 /class="if"/ { tick($0, "if", 512) }
 /class="first_if"/ { tick($0, "first_if", if1low[setup]) }
@@ -205,6 +211,13 @@ FNR == NR {
     if (bx0[k] < 0 || bx1[k] > picture_w || by0[k] < 0 || by1[k] > picture_h)
         problem("the text " text " leaves the picture")
 }
+# Each bar of the overview is named under it with its setup and the count of lines it holds.
+/class="bar_name"/ {
+    want = bar_setup[bars] ": " held[bar_setup[bars]]
+    if (content($0) != want) problem("the bar of " bar_setup[bars] " is named " content($0) ", not " want)
+    if (bx1[k] <= bar_x0 || bx0[k] >= bar_x1 || by0[k] < bar_bottom || by0[k] > bar_bottom + 4)
+        problem("the name " content($0) " does not stand under its bar")
+}
 /class="label"/ {
     n = attr($0, "data-line"); labels++
     if ((setup, n) in labelled) problem("two labels for line " n " in " setup)
@@ -250,6 +263,14 @@ END {
     if (marks != rows) problem(marks " marks for " rows " rows")
     if (labels != marks) problem(labels " labels for " marks " marks")
     if (panels == 0 && rows > 0) problem("no panel")
+    # The panels follow the overview, from its left to its right.
+    for (i = 1; i <= panels; i++) {
+        if (bars > 0 && bar_setup[i] != panel_setup[i])
+            problem("panel " i " is " panel_setup[i] ", bar " i " " bar_setup[i])
+        if (i > 1 && rf1[panel_setup[i]] + 0 < rf1[panel_setup[i - 1]] + 0)
+            problem("the panel of " panel_setup[i] " comes after that of " panel_setup[i - 1])
+    }
+    if (bars > 0 && bars != panels) problem(bars " bars for " panels " panels")
     for (i = 1; i <= ntexts; i++)
         for (j = i + 1; j <= ntexts; j++)
             if (bx0[i] < bx1[j] && bx0[j] < bx1[i] && by0[i] < by1[j] && by0[j] < by1[i])

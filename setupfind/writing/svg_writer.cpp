@@ -514,12 +514,13 @@ struct panel_layout {
 };
 
 // A plan's overview: its heading, the ticks of the lines from ticks_px, each setup's bar in
-// its lane from bars_px, and the axis.
+// its lane from bars_px with its name under it, and the axis.
 struct overview_layout {
     paragraph heading;
     int ticks_px;
     int bars_px;
     int lane[max_setups];
+    paragraph bar_name[max_setups];
     int axis_px;
 };
 
@@ -641,35 +642,54 @@ int lay_out_panel(picture_layout& pic, const setup_table& t, panel_layout& p, in
     return p.first_if_axis_px + axis_px + 8;
 }
 
-// A plan's overview from y_px: the receiver band, each setup as a bar, in lanes where bars
-// overlap, and each marked line as a tick above them. Returns the y after it.
+// A plan's overview from y_px: the receiver band, each setup as a bar named under it with
+// the count of lines it holds, in lanes where bars or names would overlap, and each marked
+// line as a tick above them. Returns the y after it.
 constexpr std::int64_t overview_first = band_low;
 constexpr std::int64_t overview_last = band_high;
+constexpr int lane_px = 24;  // a bar of 8 px, and its name at 10 px under it
+constexpr int bar_name_px = 10;
 
-int lay_out_overview(picture_layout& pic, const setup_table& t, const svg_picture& p, int y_px)
+int lay_out_overview(picture_layout& pic, const setup_table& t, const svg_picture& p,
+                     const int* panel_n, int y_px)
 {
     overview_layout& o = pic.overview;
-    char what[160];
+    char what[200];
     const int n = std::snprintf(what, sizeof what,
                                 "The band from %d to %d MHz: each setup of the plan as a bar, "
-                                "each line it holds as a tick above them",
+                                "named with the count of lines it holds as its panel below, "
+                                "and each line as a tick above them",
                                 band_low_mhz, band_high_mhz);
     o.heading = own_paragraph(pic.pool, what, static_cast<std::size_t>(n), 11, y_px + 14, 14,
                               "overview_heading");
     o.ticks_px = paragraph_end_px(o.heading) - 6;
     o.bars_px = o.ticks_px + 14;
-    std::int64_t lane_end[max_setups];
+    std::int64_t lane_end_hpx[max_setups];
     int nlanes = 0;
     for (int i = 0; i < p.nsetups; ++i) {
         const int s = p.setups[i];
+        char name[48];
+        const int len = std::snprintf(name, sizeof name, "%s: %d", t.name[s], panel_n[i]);
+        const text_lines text = keep_shown(pic.pool, name, static_cast<std::size_t>(len));
+        const std::int64_t w = at_size_hpx(text_width_em1000(name, static_cast<std::size_t>(len)),
+                                           bar_name_px);
+        const std::int64_t x1 = axis_x_hpx(t.rf1[s], overview_first, overview_last);
+        const std::int64_t x2 = axis_x_hpx(t.rf2[s], overview_first, overview_last);
+        // The name centred under its bar, but within the picture's sides.
+        const std::int64_t name_x =
+            std::clamp((x1 + x2 - w) / 2, std::int64_t{side_px} * 100,
+                       std::int64_t{width_px - side_px} * 100 - w);
+        const std::int64_t from = std::min(x1, name_x);
         int lane = 0;
-        while (lane < nlanes && lane_end[lane] >= t.rf1[s])
+        while (lane < nlanes && lane_end_hpx[lane] > from)
             ++lane;
         nlanes = lane == nlanes ? nlanes + 1 : nlanes;
-        lane_end[lane] = t.rf2[s];
+        lane_end_hpx[lane] = std::max(x2, name_x + w) + 400;  // and a gap of 4 px
         o.lane[i] = lane;
+        o.bar_name[i] = make_paragraph(pic.pool, text, bar_name_px, name_x, text_room_hpx(),
+                                       o.bars_px + lane_px * lane + 19, lane_px, "bar_name");
     }
-    o.axis_px = o.bars_px + 11 * nlanes;
+    o.axis_px = o.bars_px + lane_px * nlanes;
     return o.axis_px + axis_px + 6;
 }
 
@@ -696,7 +716,7 @@ void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_pictur
         y_px += 15 * pic.legend[k].text.lines;
     }
     if (p.plan)
-        y_px = lay_out_overview(pic, t, p, y_px);
+        y_px = lay_out_overview(pic, t, p, panel_n, y_px);
     for (int i = 0, m = 0; i < p.nsetups; m += panel_n[i++]) {
         panel_layout& panel = pic.panels[i];
         panel.setup = p.setups[i];
@@ -751,8 +771,9 @@ void put_overview(const picture_layout& pic, const setup_table& t, const svg_pic
         const std::int64_t x2 = axis_x_hpx(t.rf2[s], overview_first, overview_last);
         put("<rect class=\"setup\" data-setup=\"%s\" x=\"%s\" y=\"%d\" width=\"%s\" height=\"8\" "
             "fill=\"#2e6da4\"><title>%s: %s to %s MHz</title></rect>\n",
-            t.name[s], fixed2(x1).text, o.bars_px + 11 * o.lane[i], fixed2(x2 - x1).text, t.name[s],
-            mhz(t.rf1[s]).text, mhz(t.rf2[s]).text);
+            t.name[s], fixed2(x1).text, o.bars_px + lane_px * o.lane[i], fixed2(x2 - x1).text,
+            t.name[s], mhz(t.rf1[s]).text, mhz(t.rf2[s]).text);
+        put_paragraph(pic.pool, o.bar_name[i]);
     }
     // A tick every 1000 MHz where 40 px or more apart, else every 2000 or 4000 MHz.
     const std::int64_t band_mhz = (overview_last - overview_first) / 1000;
