@@ -7,7 +7,8 @@
 # geometry, with the widths the writer lays text out with (those of DejaVu Sans for ASCII,
 # one em for any other character; a line from 0.928 em above its baseline to 0.236 em below,
 # and a label written upwards turned by a quarter): every mark has one label that names its
-# line and stands over its leader, a label in several lines breaks them after a blank in
+# line (with sources, one label may name the line's marks for several sources that lie
+# within a label's width) and stands over its leader, a label in several lines breaks them after a blank in
 # their second half where there is one and sets each a pitch after the one before, no text is
 # smaller than 9 px, none leaves the picture or overlaps another, no mark, leader or tick runs
 # through a text but its own line's label, and no two sources' windows share a row or leave
@@ -172,6 +173,7 @@ FNR == NR {
         problem(name " in " setup ": mark at x " attr($0, "x1") ", not " x(setup, f))
     if ((setup, n) in mark_name) problem("two marks for line " n " in " setup)
     mark_name[setup, n] = name; mark_margin[setup, n] = attr($0, "data-margin")
+    mark_x[setup, n] = attr($0, "x1") + 0
     last_f = f
     segment(attr($0, "x1"), attr($0, "y1"), attr($0, "x2"), attr($0, "y2"), n, "the mark of " name)
 }
@@ -198,7 +200,7 @@ FNR == NR {
             problem("a label breaks inside a word after " part[i])
         if (width(part[i]) * size / 1000 > tw) tw = width(part[i]) * size / 1000
     }
-    btext[k] = text; bline[k] = /class="label"/ ? attr($0, "data-line") : "-"
+    btext[k] = text
     tx = attr($0, "x") + 0; ty = attr($0, "y") + 0
     if (size < 9) problem("the text " text " is " size " px high")
     if (index($0, "rotate(-90 ")) {
@@ -218,10 +220,15 @@ FNR == NR {
     if (bx1[k] <= bar_x0 || bx0[k] >= bar_x1 || by0[k] < bar_bottom || by0[k] > bar_bottom + 4)
         problem("the name " content($0) " does not stand under its bar")
 }
+# A label names one line, or with sources one line for each of several sources.
 /class="label"/ {
-    n = attr($0, "data-line"); labels++
-    if ((setup, n) in labelled) problem("two labels for line " n " in " setup)
-    labelled[setup, n] = k
+    label_lines[k] = attr($0, "data-line"); nl = split(label_lines[k], named, " ")
+    label_order[++nlabels] = k; label_setup[k] = setup
+    for (i = 1; i <= nl; i++) {
+        n = named[i]; labels++; own[k, n] = 1
+        if ((setup, n) in labelled) problem("two labels for line " n " in " setup)
+        labelled[setup, n] = k
+    }
 }
 # How a source is drawn: its fill, stroke and dash, the same for its swatch and its windows.
 function look(line) { return attr(line, "fill") "/" attr(line, "stroke") "/" attr(line, "stroke-dasharray") }
@@ -242,15 +249,30 @@ function look(line) { return attr(line, "fill") "/" attr(line, "stroke") "/" att
     if (wy[w] < band_top[setup] || wy[w] + attr($0, "height") > band_bottom[setup])
         problem("the window " lo "-" hi " of " wsource[w] " in " setup " leaves its band")
 }
-# A label names the line of its mark and stands over the top of its leader.
-function check_label(setup, n, k,    name, suffix, lx) {
-    name = mark_name[setup, n]; suffix = " (" mark_margin[setup, n] ")"
-    # "NAME (SOURCE)" is labelled "NAME (SOURCE, margin)".
-    if (sources) {
-        name = substr(name, 1, length(name) - 1)
-        suffix = ", " mark_margin[setup, n] ")"
+# Where the last " (" of a text stands.
+function last_open(s,    i, j) {
+    i = 0
+    while ((j = index(substr(s, i + 1), " (")) > 0) i += j
+    return i
+}
+# A label names the line of its mark and stands over the top of its leader. "NAME (SOURCE)"
+# is labelled "NAME (SOURCE, margin)", and with the marks of the same line for other sources
+# within the width of a label (13 px) "NAME (SOURCE, margin; SOURCE, margin ...)" in the
+# order of the marks.
+function check_label(setup, n, k,    name, want, nl, i, m, at, lead, lx, x0, x1) {
+    nl = split(label_lines[k], named, " ")
+    for (i = 1; i <= nl; i++) {
+        m = named[i]; name = mark_name[setup, m]
+        if (!sources) { lead = name; want = mark_margin[setup, m]; continue }
+        at = last_open(name)
+        if (i == 1) { lead = substr(name, 1, at - 1); want = "" }
+        else if (substr(name, 1, at - 1) != lead) problem("the label " btext[k] " names two lines")
+        want = want (i > 1 ? "; " : "") substr(name, at + 2, length(name) - at - 2) ", " mark_margin[setup, m]
+        if (i == 1 || mark_x[setup, m] < x0) x0 = mark_x[setup, m]
+        if (i == 1 || mark_x[setup, m] > x1) x1 = mark_x[setup, m]
     }
-    if (btext[k] != name suffix) problem("the label " btext[k] " does not name " name)
+    if (nl > 1 && x1 - x0 > 13) problem("the label " btext[k] " names marks " x1 - x0 " px apart")
+    if (btext[k] != lead " (" want ")") problem("the label " btext[k] " does not name " lead " (" want ")")
     lx = leader_x[setup, n]
     if (!((setup, n) in leader_x) || lx < bx0[k] || lx > bx1[k] || leader_y[setup, n] < by1[k])
         problem("the label " btext[k] " does not stand over its leader")
@@ -259,6 +281,17 @@ END {
     for (key in mark_name) {
         if (!(key in labelled)) { split(key, part, SUBSEP); problem("line " part[2] " in " part[1] " has no label") }
         else { split(key, part, SUBSEP); check_label(part[1], part[2], labelled[key]) }
+    }
+    # The marks of one line for several sources within the width of a label share one.
+    for (j = 2; sources && j <= nlabels; j++) {
+        a = label_order[j - 1]; b = label_order[j]
+        if (label_setup[a] != label_setup[b]) continue
+        split(label_lines[a], named, " "); ma = mark_name[label_setup[a], named[1]]; xa = mark_x[label_setup[a], named[1]]
+        split(label_lines[b], named, " "); mb = mark_name[label_setup[b], named[1]]; xb = mark_x[label_setup[b], named[1]]
+        src = substr(mb, last_open(mb) + 2, length(mb) - last_open(mb) - 2)
+        if (substr(ma, 1, last_open(ma)) == substr(mb, 1, last_open(mb)) && xb - xa <= 13 &&
+            index(btext[a], "(" src ", ") == 0 && index(btext[a], "; " src ", ") == 0)
+            problem("the labels " btext[a] " and " btext[b] " name one line within the width of a label")
     }
     if (marks != rows) problem(marks " marks for " rows " rows")
     if (labels != marks) problem(labels " labels for " marks " marks")
@@ -277,7 +310,7 @@ END {
                 problem("the text " btext[i] " runs into " btext[j])
     for (s = 1; s <= nseg; s++)
         for (k = 1; k <= ntexts; k++)
-            if (bline[k] != sline[s] && crosses(sax[s], say[s], sbx[s], sby[s], k))
+            if (!((k, sline[s]) in own) && crosses(sax[s], say[s], sbx[s], sby[s], k))
                 problem(swhat[s] " runs through the text " btext[k])
     for (i = 1; i <= nwindows; i++)
         for (j = i + 1; j <= nwindows; j++)

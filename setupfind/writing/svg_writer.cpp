@@ -418,16 +418,44 @@ void break_label(text_pool& pool, text_lines& t, std::int64_t width_hpx)
     }
 }
 
-label_layout make_label(text_pool& pool, const svg_mark& m)
+// The text of the label of marks by_frequency[first .. end) of marks, one line's for one or
+// more sources: "NAME (MARGIN)", "NAME (SOURCE, MARGIN)", or for several sources
+// "NAME (SOURCE, MARGIN; SOURCE, MARGIN ...)"; scratch holds the asides after the first
+// source's name.
+text_lines label_text(text_pool& pool, text_pool& scratch, const svg_mark* marks,
+                      const int* by_frequency, int first, int end)
 {
+    const svg_mark& m = marks[by_frequency[first]];
     const mhz_text margin = mhz(m.margin_khz);
+    std::size_t more = std::strlen(margin.text);
+    for (int k = first + 1; k < end; ++k)
+        more += 4 * marks[by_frequency[k]].source_len + 32;
+    grow(scratch.shown, scratch.shown_room, more + 1);
+    char* q = scratch.shown;
+    q = static_cast<char*>(std::memcpy(q, margin.text, std::strlen(margin.text))) +
+        std::strlen(margin.text);
+    for (int k = first + 1; k < end; ++k) {
+        const svg_mark& o = marks[by_frequency[k]];
+        *q++ = ';';
+        *q++ = ' ';
+        q = put_shown_text(q, o.source_name, o.source_len);
+        *q++ = ',';
+        *q++ = ' ';
+        const mhz_text d = mhz(o.margin_khz);
+        q = static_cast<char*>(std::memcpy(q, d.text, std::strlen(d.text))) + std::strlen(d.text);
+    }
     const rest_name rest = name_of_rest(m.rest_khz);
-    const line_label l{
-        line_lead(m.name, m.name_len, rest),
-        {{m.source_name, m.source_len, true}, {margin.text, std::strlen(margin.text), false}},
-        true};
-    char* start = reserve_shown(pool, 4 * (m.name_len + m.source_len) + 64);
-    label_layout label{end_text(pool, put_label(start, l, label_style::terminal)), 0};
+    const line_label l{line_lead(m.name, m.name_len, rest),
+                       {{m.source_name, m.source_len, true},
+                        {scratch.shown, static_cast<std::size_t>(q - scratch.shown), false}},
+                       true};
+    char* start = reserve_shown(pool, 4 * (m.name_len + m.source_len) + more + 64);
+    return end_text(pool, put_label(start, l, label_style::terminal));
+}
+
+label_layout make_label(text_pool& pool, text_lines text)
+{
+    label_layout label{text, 0};
     const char* shown = pool.shown + label.text.shown_at;
     break_label(pool, label.text,
                 at_size_hpx(text_width_em1000(shown, label.text.len), label_size_px));
@@ -483,7 +511,7 @@ void spread_labels(const std::int64_t* x_hpx, const label_layout* labels, int n,
     }
 }
 
-// One row of a panel: the labels of its marks first .. end (in order of frequency) with
+// One row of a panel: its labels first .. end (in order of frequency) with
 // their bottom ends at base_px, their leaders falling fan_px, and the band from top_px;
 // with more than one row in the panel, a heading saying which lines it holds.
 struct row_layout {
@@ -495,16 +523,21 @@ struct row_layout {
     int top_px;
 };
 
-// A setup's panel: its marks in order of frequency (by_frequency, into marks), their labels
-// and, for each, the x of its mark and of its label's first line; its heading, its rows
-// (nrows of the picture's rows from first_row), and where its two IF axes stand.
+// A setup's panel: its marks in order of frequency (by_frequency, into marks) and the x of
+// each; their labels, label g naming marks label_first[g] to label_first[g + 1] (one line's
+// for sources whose marks lie within a label's width), the x between its marks and the x of
+// its first line; its heading, its rows (nrows of the picture's rows from first_row), and
+// where its two IF axes stand.
 struct panel_layout {
     int setup;
     const svg_mark* marks;
     int n;
     int* by_frequency;
-    label_layout* labels;  // in order of frequency
-    std::int64_t* mark_x_hpx;
+    std::int64_t* mark_x_hpx;  // in order of frequency
+    int nlabels;
+    int* label_first;
+    label_layout* labels;
+    std::int64_t* marks_x_hpx;
     std::int64_t* label_x_hpx;
     paragraph heading;
     std::size_t first_row;
@@ -528,12 +561,15 @@ struct overview_layout {
 // arrays of all marks, one after another.
 struct mark_arrays {
     int* by_frequency;
-    label_layout* labels;
     std::int64_t* mark_x_hpx;
+    int* label_first;  // a panel's has one more than its marks
+    label_layout* labels;
+    std::int64_t* marks_x_hpx;
     std::int64_t* label_x_hpx;
 };
 struct picture_layout {
     text_pool pool;
+    text_pool scratch;  // a label's asides as they are made
     mark_arrays all;
     row_layout* rows;  // the panels' rows, one panel's after another's
     std::size_t rows_used;
@@ -561,26 +597,40 @@ int row_end(const label_layout* labels, int first, int n, int per_row, int even)
 }
 
 // Lays out a row from y_px, placing its labels over their marks; returns the y after it.
-int lay_out_row(const setup_table& t, panel_layout& p, row_layout& r, int band_px, int y_px)
+int lay_out_row(panel_layout& p, row_layout& r, int band_px, int y_px)
 {
-    const int n = r.end - r.first;
     std::int64_t tallest_hpx = 0;
     std::int64_t furthest_hpx = 0;
-    std::int64_t* x = p.mark_x_hpx + r.first;
-    std::int64_t* at = p.label_x_hpx + r.first;
-    for (int k = 0; k < n; ++k) {
-        x[k] = axis_x_hpx(p.marks[p.by_frequency[r.first + k]].sky_khz, t.rf1[p.setup],
-                          t.rf2[p.setup]);
-        tallest_hpx = std::max(tallest_hpx, p.labels[r.first + k].widest_hpx);
+    for (int g = r.first; g < r.end; ++g)
+        tallest_hpx = std::max(tallest_hpx, p.labels[g].widest_hpx);
+    spread_labels(p.marks_x_hpx + r.first, p.labels + r.first, r.end - r.first,
+                  p.label_x_hpx + r.first);
+    for (int g = r.first; g < r.end; ++g) {
+        for (int k = p.label_first[g]; k < p.label_first[g + 1]; ++k)
+            furthest_hpx = std::max(furthest_hpx, std::abs(p.label_x_hpx[g] - p.mark_x_hpx[k]));
     }
-    spread_labels(x, p.labels + r.first, n, at);
-    for (int k = 0; k < n; ++k)
-        furthest_hpx = std::max(furthest_hpx, at[k] > x[k] ? at[k] - x[k] : x[k] - at[k]);
     // The leaders fall at least a quarter as far as they run sideways.
     r.fan_px = static_cast<int>(std::clamp<std::int64_t>(furthest_hpx / 400, 10, 80));
     r.base_px = y_px + static_cast<int>((tallest_hpx + 99) / 100);
     r.top_px = r.base_px + 6 + r.fan_px + 4;
     return r.top_px + band_px + axis_px;
+}
+
+// Whether mark end (in order of frequency) joins the label of marks first .. end: the same
+// line for another source, within a label's width of the first.
+bool joins_label(const panel_layout& p, int first, int end)
+{
+    const svg_mark& a = p.marks[p.by_frequency[first]];
+    const svg_mark& b = p.marks[p.by_frequency[end]];
+    if (b.source_name == nullptr || b.rest_khz != a.rest_khz || b.name_len != a.name_len ||
+        std::memcmp(b.name, a.name, a.name_len) != 0 ||
+        p.mark_x_hpx[end] - p.mark_x_hpx[first] > label_pitch_hpx)
+        return false;
+    for (int k = first; k < end; ++k) {
+        if (p.marks[p.by_frequency[k]].source == b.source)
+            return false;
+    }
+    return true;
 }
 
 // Lays out panel p (its setup, marks and arrays set) from y_px: sorts its marks by
@@ -609,19 +659,31 @@ int lay_out_panel(picture_layout& pic, const setup_table& t, panel_layout& p, in
                               "heading");
     y_px = paragraph_end_px(p.heading) - 14;
     // The rows: as many as the labels' lines need, each with about as many lines.
+    for (int i = 0; i < n; ++i)
+        p.mark_x_hpx[i] = axis_x_hpx(marks[p.by_frequency[i]].sky_khz, t.rf1[s], t.rf2[s]);
+    p.nlabels = 0;
     int total = 0;
-    for (int i = 0; i < n; ++i) {
-        p.labels[i] = make_label(pic.pool, marks[p.by_frequency[i]]);
-        total += p.labels[i].text.lines;
+    for (int first = 0, end = 0; first < n; first = end) {
+        end = first + 1;
+        while (end < n && joins_label(p, first, end))
+            ++end;
+        const int g = p.nlabels++;
+        p.label_first[g] = first;
+        p.labels[g] = make_label(
+            pic.pool, label_text(pic.pool, pic.scratch, marks, p.by_frequency, first, end));
+        p.marks_x_hpx[g] = (p.mark_x_hpx[first] + p.mark_x_hpx[end - 1]) / 2;
+        total += p.labels[g].text.lines;
     }
+    p.label_first[p.nlabels] = n;
     const int per_row = label_lines_a_row();
     const int least_rows = std::max(1, (total + per_row - 1) / per_row);
     const int even = (total + least_rows - 1) / least_rows;
     p.first_row = pic.rows_used;
     p.nrows = 0;
-    for (int first = 0; first < n; first = row_end(p.labels, first, n, per_row, even)) {
+    const int nl = p.nlabels;
+    for (int first = 0; first < nl; first = row_end(p.labels, first, nl, per_row, even)) {
         grow(pic.rows, pic.rows_room, pic.rows_used + 1);
-        pic.rows[pic.rows_used++] = {first, row_end(p.labels, first, n, per_row, even), {}, 0, 0,
+        pic.rows[pic.rows_used++] = {first, row_end(p.labels, first, nl, per_row, even), {}, 0, 0,
                                      0};
         ++p.nrows;
     }
@@ -630,12 +692,12 @@ int lay_out_panel(picture_layout& pic, const setup_table& t, panel_layout& p, in
         if (p.nrows > 1) {
             char what[96];
             const int w = std::snprintf(what, sizeof what, "lines %d to %d of %d, by frequency",
-                                        r.first + 1, r.end, n);
+                                        p.label_first[r.first] + 1, p.label_first[r.end], n);
             r.slice = own_paragraph(pic.pool, what, static_cast<std::size_t>(w), 11, y_px + 16, 14,
                                     "slice");
             y_px = paragraph_end_px(r.slice) - 10;
         }
-        y_px = lay_out_row(t, p, r, pic.band_px, y_px + 4);
+        y_px = lay_out_row(p, r, pic.band_px, y_px + 4);
     }
     p.if_axis_px = y_px + 4;
     p.first_if_axis_px = p.if_axis_px + axis_px + 4;
@@ -723,8 +785,10 @@ void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_pictur
         panel.marks = p.marks + m;
         panel.n = panel_n[i];
         panel.by_frequency = pic.all.by_frequency + m;
-        panel.labels = pic.all.labels + m;
         panel.mark_x_hpx = pic.all.mark_x_hpx + m;
+        panel.label_first = pic.all.label_first + m + i;
+        panel.labels = pic.all.labels + m;
+        panel.marks_x_hpx = pic.all.marks_x_hpx + m;
         panel.label_x_hpx = pic.all.label_x_hpx + m;
         y_px = lay_out_panel(pic, t, panel, y_px + 6);
     }
@@ -799,16 +863,17 @@ void put_row(const picture_layout& pic, const setup_table& t, const panel_layout
              const row_layout& r)
 {
     const int s = p.setup;
-    const int n = r.end - r.first;
     put("<g class=\"labels\" fill=\"#222222\">\n");
-    for (int k = r.first; k < r.end; ++k) {
-        const svg_mark& m = p.marks[p.by_frequency[k]];
-        const label_layout& l = p.labels[k];
+    for (int g = r.first; g < r.end; ++g) {
+        const label_layout& l = p.labels[g];
         const char* shown = pic.pool.shown + l.text.shown_at;
-        const hundredths bx = fixed2(p.label_x_hpx[k] + label_baseline_hpx);
-        put("<text class=\"label\" data-line=\"%d\" x=\"%s\" y=\"%d\" font-size=\"%d\" "
-            "transform=\"rotate(-90 %s %d)\">",
-            m.line, bx.text, r.base_px, label_size_px, bx.text, r.base_px);
+        const hundredths bx = fixed2(p.label_x_hpx[g] + label_baseline_hpx);
+        // data-line: the lines it names, one for each source
+        put("<text class=\"label\" data-line=\"");
+        for (int k = p.label_first[g]; k < p.label_first[g + 1]; ++k)
+            put(k > p.label_first[g] ? " %d" : "%d", p.marks[p.by_frequency[k]].line);
+        put("\" x=\"%s\" y=\"%d\" font-size=\"%d\" transform=\"rotate(-90 %s %d)\">", bx.text,
+            r.base_px, label_size_px, bx.text, r.base_px);
         for (int j = 0; j < l.text.lines; ++j) {
             const line_span& line = pic.pool.lines[l.text.lines_at + static_cast<std::size_t>(j)];
             if (l.text.lines > 1)
@@ -828,10 +893,13 @@ void put_row(const picture_layout& pic, const setup_table& t, const panel_layout
         mhz(t.rf1[s]).text, mhz(t.rf2[s]).text, fixed2(axis_left_hpx()).text, top,
         fixed2(axis_right_hpx() - axis_left_hpx()).text, band_h, t.name[s], mhz(t.rf1[s]).text,
         mhz(t.rf2[s]).text);
-    for (int k = r.first; k < r.first + n; ++k) {
+    for (int k = p.label_first[r.first]; k < p.label_first[r.end]; ++k) {
         const svg_mark& m = p.marks[p.by_frequency[k]];
         const hundredths x = fixed2(p.mark_x_hpx[k]);
-        const hundredths at = fixed2(p.label_x_hpx[k]);
+        int g = r.first;
+        while (p.label_first[g + 1] <= k)
+            ++g;
+        const hundredths at = fixed2(p.label_x_hpx[g]);
         put("<polyline class=\"leader\" data-line=\"%d\" points=\"%s,%d %s,%d %s,%d %s,%d\" "
             "fill=\"none\" %s stroke-width=\"0.8\"/>\n",
             m.line, at.text, r.base_px + 3, at.text, r.base_px + 6, x.text,
@@ -937,9 +1005,12 @@ void write_svg(const setup_table& t, const svg_picture& p)
     pic.captions = allocate<paragraph>(p.ncaptions);
     pic.legend = allocate<paragraph>(p.nsources);
     pic.misses = allocate<paragraph>(p.nmisses);
+    pic.scratch = {allocate<char>(pool_start), 0, pool_start, nullptr, 0, 0};
     pic.all.by_frequency = allocate<int>(p.nmarks);
-    pic.all.labels = allocate<label_layout>(p.nmarks);
     pic.all.mark_x_hpx = allocate<std::int64_t>(p.nmarks);
+    pic.all.label_first = allocate<int>(p.nmarks + p.nsetups);
+    pic.all.labels = allocate<label_layout>(p.nmarks);
+    pic.all.marks_x_hpx = allocate<std::int64_t>(p.nmarks);
     pic.all.label_x_hpx = allocate<std::int64_t>(p.nmarks);
     constexpr int rows_start = 64;
     pic.rows = allocate<row_layout>(rows_start);
@@ -969,9 +1040,12 @@ void write_svg(const setup_table& t, const svg_picture& p)
     std::free(pic.captions);
     std::free(pic.legend);
     std::free(pic.misses);
+    std::free(pic.scratch.shown);
     std::free(pic.all.by_frequency);
-    std::free(pic.all.labels);
     std::free(pic.all.mark_x_hpx);
+    std::free(pic.all.label_first);
+    std::free(pic.all.labels);
+    std::free(pic.all.marks_x_hpx);
     std::free(pic.all.label_x_hpx);
     std::free(pic.rows);
 }
