@@ -12,7 +12,8 @@
 # their second half where there is one and sets each a pitch after the one before, no text is
 # smaller than 9 px, none leaves the picture or overlaps another, no mark, leader or tick runs
 # through a text but its own line's label, and no two sources' windows share a row or leave
-# their setup's band, each bar of a plan's overview is named under it with its count of lines
+# their setup's band, one source's windows in a row stay a pixel apart (or are drawn as one
+# range, each of its marks inside it), each bar of a plan's overview is named under it with its count of lines
 # and the panels follow the bars from left to right, no two sources' swatches look alike, and each window is drawn as its
 # source's swatch. Then, unless FIGURE is -, that FIGURE is what the program draws now.
 # Usage: plan_picture.sh SETUPFIND LINES FIGURE [OPTION]...
@@ -173,7 +174,7 @@ FNR == NR {
         problem(name " in " setup ": mark at x " attr($0, "x1") ", not " x(setup, f))
     if ((setup, n) in mark_name) problem("two marks for line " n " in " setup)
     mark_name[setup, n] = name; mark_margin[setup, n] = attr($0, "data-margin")
-    mark_x[setup, n] = attr($0, "x1") + 0
+    mark_x[setup, n] = attr($0, "x1") + 0; mark_f[setup, n] = f; mark_row[setup, n] = band_top[setup]
     last_f = f
     segment(attr($0, "x1"), attr($0, "y1"), attr($0, "x2"), attr($0, "y2"), n, "the mark of " name)
 }
@@ -241,11 +242,22 @@ function look(line) { return attr(line, "fill") "/" attr(line, "stroke") "/" att
     if (attr($0, "data-source") in swatch_look && look($0) != swatch_look[attr($0, "data-source")])
         problem("a window of " attr($0, "data-source") " is not drawn as its swatch")
     lo = attr($0, "data-low"); hi = attr($0, "data-high")
-    if (last_f != lo && last_f != hi) problem("a window " lo "-" hi " without its mark at an end")
+    # A window is that of a mark of its row, which stands at one of its ends, or the range of
+    # several that meet, each of them inside it.
+    nl = split(attr($0, "data-line"), named, " ")
+    for (i = 1; i <= nl; i++) {
+        f = mark_f[setup, named[i]]
+        if (!((setup, named[i]) in mark_row) || mark_row[setup, named[i]] != band_top[setup])
+            problem("a window " lo "-" hi " for line " named[i] ", which its row does not mark")
+        else if (nl == 1 && f != lo && f != hi) problem("a window " lo "-" hi " without its mark at an end")
+        else if (f + 0 < lo + 0 || f + 0 > hi + 0) problem("a window " lo "-" hi " without its mark " f " inside")
+        if (++windowed[setup, named[i]] > 1) problem("two windows for line " named[i] " in " setup)
+    }
     split(x(setup, lo) " " x(setup, hi), ends, " ")
     if (attr($0, "x") != ends[1] || attr($0, "width") != sprintf("%.2f", ends[2] - ends[1]))
         problem("the window " lo "-" hi " in " setup " is not drawn to scale")
     w = ++nwindows; wy[w] = attr($0, "y") + 0; wsource[w] = attr($0, "data-source")
+    wx0[w] = ends[1] + 0; wx1[w] = ends[2] + 0
     if (wy[w] < band_top[setup] || wy[w] + attr($0, "height") > band_bottom[setup])
         problem("the window " lo "-" hi " of " wsource[w] " in " setup " leaves its band")
 }
@@ -313,9 +325,15 @@ END {
             if (!((k, sline[s]) in own) && crosses(sax[s], say[s], sbx[s], sby[s], k))
                 problem(swhat[s] " runs through the text " btext[k])
     for (i = 1; i <= nwindows; i++)
-        for (j = i + 1; j <= nwindows; j++)
+        for (j = i + 1; j <= nwindows; j++) {
             if (wsource[i] != wsource[j] && wy[i] == wy[j])
                 problem("the windows of " wsource[i] " and " wsource[j] " share a row")
+            # The windows of one source in a row stay a pixel apart or are drawn as one range.
+            if (wsource[i] == wsource[j] && wy[i] == wy[j] && wx0[i] < wx1[j] + 1 && wx0[j] < wx1[i] + 1)
+                problem("two windows of " wsource[i] " at " wx0[i] " and " wx0[j] " run into each other")
+        }
+    for (key in mark_name)
+        if (nwindows > 0 && !(key in windowed)) { split(key, part, SUBSEP); problem("line " part[2] " in " part[1] " has no window") }
     exit bad
 }' "$work/rows.tsv" "$work/picture.svg"
 if [ "$figure" != - ] && ! cmp "$work/picture.svg" "$figure"; then

@@ -570,6 +570,7 @@ struct mark_arrays {
 struct picture_layout {
     text_pool pool;
     text_pool scratch;  // a label's asides as they are made
+    int* windows;       // a row's marks with windows as they are drawn
     mark_arrays all;
     row_layout* rows;  // the panels' rows, one panel's after another's
     std::size_t rows_used;
@@ -859,6 +860,69 @@ void put_name(const char* name, std::size_t n)
     }
 }
 
+// A window drawn: marks by_frequency[at[first .. end)] of the row, one source's, whose
+// ranges over the window meet or come closer than a pixel, as one range from its lowest
+// frequency to its highest.
+void put_window(const setup_table& t, const panel_layout& p, const int* at, int first, int end,
+                int top_px)
+{
+    const svg_mark& m = p.marks[p.by_frequency[at[first]]];
+    std::int64_t high = m.high_khz;
+    put("<rect class=\"window\" data-line=\"");
+    for (int i = first; i < end; ++i) {
+        const svg_mark& o = p.marks[p.by_frequency[at[i]]];
+        put(i > first ? " %d" : "%d", o.line);
+        high = std::max(high, o.high_khz);
+    }
+    put("\"");
+    if (m.source_name != nullptr) {
+        put(" data-source=\"");
+        put_name(m.source_name, m.source_len);
+        put("\"");
+    }
+    const int s = p.setup;
+    const std::int64_t x1 = axis_x_hpx(m.low_khz, t.rf1[s], t.rf2[s]);
+    const std::int64_t x2 = axis_x_hpx(high, t.rf1[s], t.rf2[s]);
+    put(" data-low=\"%s\" data-high=\"%s\" x=\"%s\" y=\"%d\" width=\"%s\" height=\"6\" %s/>\n",
+        mhz(m.low_khz).text, mhz(high).text, fixed2(x1).text, top_px + 6 + 10 * m.source,
+        fixed2(x2 - x1).text, paint(m.source).text);
+}
+
+// The windows of a row's marks, each source's on a row of the band of its own: by source and
+// lowest frequency, a run of them that meet drawn as one range. at has room for the row's
+// marks.
+void put_windows(const setup_table& t, const panel_layout& p, const row_layout& r, int top_px,
+                 int* at)
+{
+    int n = 0;
+    for (int k = p.label_first[r.first]; k < p.label_first[r.end]; ++k) {
+        const svg_mark& m = p.marks[p.by_frequency[k]];
+        if (m.high_khz > m.low_khz)
+            at[n++] = k;
+    }
+    const svg_mark* marks = p.marks;
+    const int* order = p.by_frequency;
+    std::sort(at, at + n, [marks, order](int a, int b) {
+        const svg_mark& x = marks[order[a]];
+        const svg_mark& y = marks[order[b]];
+        if (x.source != y.source)
+            return x.source < y.source;
+        return x.low_khz != y.low_khz ? x.low_khz < y.low_khz : a < b;
+    });
+    const int s = p.setup;
+    for (int first = 0, end = 0; first < n; first = end) {
+        const svg_mark& m = marks[order[at[first]]];
+        std::int64_t high_x = axis_x_hpx(m.high_khz, t.rf1[s], t.rf2[s]);
+        for (end = first + 1; end < n; ++end) {
+            const svg_mark& o = marks[order[at[end]]];
+            if (o.source != m.source || axis_x_hpx(o.low_khz, t.rf1[s], t.rf2[s]) >= high_x + 100)
+                break;
+            high_x = std::max(high_x, axis_x_hpx(o.high_khz, t.rf1[s], t.rf2[s]));
+        }
+        put_window(t, p, at, first, end, top_px);
+    }
+}
+
 void put_row(const picture_layout& pic, const setup_table& t, const panel_layout& p,
              const row_layout& r)
 {
@@ -918,21 +982,8 @@ void put_row(const picture_layout& pic, const setup_table& t, const panel_layout
                 static_cast<std::size_t>(put_label(shown, title, label_style::terminal) - shown));
         put(": %s MHz, margin %s MHz</title></line>\n", mhz(m.sky_khz).text,
             mhz(m.margin_khz).text);
-        if (m.high_khz > m.low_khz) {
-            const std::int64_t x1 = axis_x_hpx(m.low_khz, t.rf1[s], t.rf2[s]);
-            const std::int64_t x2 = axis_x_hpx(m.high_khz, t.rf1[s], t.rf2[s]);
-            put("<rect class=\"window\" data-line=\"%d\"", m.line);
-            if (m.source_name != nullptr) {
-                put(" data-source=\"");
-                put_name(m.source_name, m.source_len);
-                put("\"");
-            }
-            put(" data-low=\"%s\" data-high=\"%s\" x=\"%s\" y=\"%d\" width=\"%s\" height=\"6\" "
-                "%s/>\n",
-                mhz(m.low_khz).text, mhz(m.high_khz).text, fixed2(x1).text, top + 6 + 10 * m.source,
-                fixed2(x2 - x1).text, paint(m.source).text);
-        }
     }
+    put_windows(t, p, r, top, pic.windows);
     put_axis(top + band_h, t.rf1[s], t.rf2[s], 100000, "sky MHz", "sky");
 }
 
@@ -1006,6 +1057,7 @@ void write_svg(const setup_table& t, const svg_picture& p)
     pic.legend = allocate<paragraph>(p.nsources);
     pic.misses = allocate<paragraph>(p.nmisses);
     pic.scratch = {allocate<char>(pool_start), 0, pool_start, nullptr, 0, 0};
+    pic.windows = allocate<int>(p.nmarks);
     pic.all.by_frequency = allocate<int>(p.nmarks);
     pic.all.mark_x_hpx = allocate<std::int64_t>(p.nmarks);
     pic.all.label_first = allocate<int>(p.nmarks + p.nsetups);
@@ -1041,6 +1093,7 @@ void write_svg(const setup_table& t, const svg_picture& p)
     std::free(pic.legend);
     std::free(pic.misses);
     std::free(pic.scratch.shown);
+    std::free(pic.windows);
     std::free(pic.all.by_frequency);
     std::free(pic.all.mark_x_hpx);
     std::free(pic.all.label_first);
