@@ -12,7 +12,8 @@
 # their second half where there is one and sets each a pitch after the one before, no text is
 # smaller than 9 px, none leaves the picture or overlaps another, no mark, leader or tick runs
 # through a text but its own line's label, and no two sources' windows share a row or leave
-# their setup's band, one source's windows in a row stay a pixel apart (or are drawn as one
+# their setup's band, a picture of many marks says how many it names and draws the others in
+# ranges to scale, one source's windows in a row stay a pixel apart (or are drawn as one
 # range, each of its marks inside it), each bar of a plan's overview is named under it with its count of lines
 # and the panels follow the bars from left to right, no two sources' swatches look alike, and each window is drawn as its
 # source's swatch. Then, unless FIGURE is -, that FIGURE is what the program draws now.
@@ -146,7 +147,19 @@ FNR == NR {
     next
 }
 /^<svg / { picture_w = attr($0, "width") + 0; picture_h = attr($0, "height") + 0 }
-/class="panel"/ { setup = attr($0, "data-setup"); panel_setup[++panels] = setup }
+/class="panel"/ { setup = attr($0, "data-setup"); panel_setup[++panels] = setup; drawn[setup] = 1 }
+# A picture of many marks names some, evenly through each panel, and draws the others in
+# ranges to scale, from half a pixel before the first to half a pixel after the last; its
+# rule says how many it names.
+/class="marks"/ {
+    ranged += attr($0, "data-count"); lo = attr($0, "data-low"); hi = attr($0, "data-high")
+    split(x(setup, lo) " " x(setup, hi), ends, " ")
+    if (attr($0, "x") != sprintf("%.2f", ends[1] - 0.5) || attr($0, "width") != sprintf("%.2f", ends[2] - ends[1] + 1))
+        problem("the range of marks " lo "-" hi " in " setup " is not drawn to scale")
+    if (lo + 0 > hi + 0 || attr($0, "y") != band_top[setup] || attr($0, "y") + attr($0, "height") != band_bottom[setup])
+        problem("the range of marks " lo "-" hi " in " setup " does not cross its band")
+}
+/class="rule"/ && !rule { rule = content($0) }
 /class="setup"/ {
     bar_setup[++bars] = attr($0, "data-setup"); bar_x0 = attr($0, "x") + 0
     bar_x1 = bar_x0 + attr($0, "width"); bar_bottom = attr($0, "y") + 8
@@ -305,7 +318,11 @@ END {
             index(btext[a], "(" src ", ") == 0 && index(btext[a], "; " src ", ") == 0)
             problem("the labels " btext[a] " and " btext[b] " name one line within the width of a label")
     }
-    if (marks != rows) problem(marks " marks for " rows " rows")
+    if (marks + ranged != rows) problem(marks " marks and " ranged " in ranges for " rows " rows")
+    if (ranged > 0 && index(rule, marks " of " rows " marks named, evenly through each panel") != 1)
+        problem("the rule " rule " does not say that " marks " of " rows " marks are named")
+    if (ranged == 0 && rule != "") problem("the rule " rule " in a picture that names every mark")
+    for (s in rf1) if (!(s in drawn)) problem("no panel for " s)
     if (labels != marks) problem(labels " labels for " marks " marks")
     if (panels == 0 && rows > 0) problem("no panel")
     # The panels follow the overview, from its left to its right.

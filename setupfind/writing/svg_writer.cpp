@@ -523,8 +523,8 @@ struct row_layout {
     int top_px;
 };
 
-// A setup's panel: its marks in order of frequency (by_frequency, into marks) and the x of
-// each; their labels, label g naming marks label_first[g] to label_first[g + 1] (one line's
+// A setup's panel: its marks in order of frequency (all_by_frequency, into marks), those of
+// them that are named (by_frequency) and the x of each; their labels, label g naming marks label_first[g] to label_first[g + 1] (one line's
 // for sources whose marks lie within a label's width), the x between its marks and the x of
 // its first line; its heading, its rows (nrows of the picture's rows from first_row), and
 // where its two IF axes stand.
@@ -532,8 +532,11 @@ struct panel_layout {
     int setup;
     const svg_mark* marks;
     int n;
-    int* by_frequency;
-    std::int64_t* mark_x_hpx;  // in order of frequency
+    int* all_by_frequency;  // every mark
+    int nnamed;             // of them named: n, or in a picture of many its share
+    int* named_at;          // where each named one stands in all_by_frequency
+    int* by_frequency;      // the named ones
+    std::int64_t* mark_x_hpx;  // of the named ones
     int nlabels;
     int* label_first;
     label_layout* labels;
@@ -560,6 +563,8 @@ struct overview_layout {
 // The whole picture as laid out, in the order drawn. The panels' arrays are parts of the
 // arrays of all marks, one after another.
 struct mark_arrays {
+    int* all_by_frequency;
+    int* named_at;
     int* by_frequency;
     std::int64_t* mark_x_hpx;
     int* label_first;  // a panel's has one more than its marks
@@ -581,7 +586,12 @@ struct picture_layout {
     overview_layout overview;
     panel_layout panels[max_setups];
     paragraph misses_heading;
+    paragraph misses_more;  // how many are left out, where there are more than listed
     paragraph* misses;
+    int nmisses;  // listed
+    std::int64_t range_gap_hpx;  // marks not named closer than this are drawn as one range
+    bool limited;    // names only some of its marks, as rule says
+    paragraph rule;
     int band_px;  // a band's height: a row of windows for each source
     int height_px;
 };
@@ -617,6 +627,17 @@ int lay_out_row(panel_layout& p, row_layout& r, int band_px, int y_px)
     return r.top_px + band_px + axis_px;
 }
 
+// The marks of a row, named or not, in order of frequency: from its first label's first up
+// to the next row's.
+int row_marks_first(const panel_layout& p, const row_layout& r)
+{
+    return p.named_at[p.label_first[r.first]];
+}
+int row_marks_end(const panel_layout& p, const row_layout& r)
+{
+    return r.end < p.nlabels ? p.named_at[p.label_first[r.end]] : p.n;
+}
+
 // Whether mark end (in order of frequency) joins the label of marks first .. end: the same
 // line for another source, within a label's width of the first.
 bool joins_label(const panel_layout& p, int first, int end)
@@ -641,32 +662,41 @@ int lay_out_panel(picture_layout& pic, const setup_table& t, panel_layout& p, in
     const svg_mark* marks = p.marks;
     const int n = p.n;
     for (int i = 0; i < n; ++i)
-        p.by_frequency[i] = i;
+        p.all_by_frequency[i] = i;
     // Of two lines at one frequency, the one that came first in the run first.
-    std::sort(p.by_frequency, p.by_frequency + n, [marks](int a, int b) {
+    std::sort(p.all_by_frequency, p.all_by_frequency + n, [marks](int a, int b) {
         return marks[a].sky_khz != marks[b].sky_khz ? marks[a].sky_khz < marks[b].sky_khz : a < b;
     });
+    // The named ones evenly through them, the first among them.
+    for (int j = 0; j < p.nnamed; ++j) {
+        p.named_at[j] = static_cast<int>(std::int64_t{j} * n / p.nnamed);
+        p.by_frequency[j] = p.all_by_frequency[p.named_at[j]];
+    }
     std::int64_t smallest = -1;
     for (int i = 0; i < n; ++i)
         smallest = smallest < 0 || marks[i].margin_khz < smallest ? marks[i].margin_khz : smallest;
     const int s = p.setup;
     char heading[256];
-    const int len =
-        std::snprintf(heading, sizeof heading,
-                      "%s: rf1 %s to rf2 %s MHz, lo1 %s MHz, %d line%s, smallest margin %s MHz",
-                      t.name[s], mhz(t.rf1[s]).text, mhz(t.rf2[s]).text, mhz(t.lo1[s]).text, n,
-                      n == 1 ? "" : "s", mhz(smallest < 0 ? 0 : smallest).text);
+    char named[32] = "";
+    if (p.nnamed < n)
+        std::snprintf(named, sizeof named, " (%d named)", p.nnamed);
+    const int len = std::snprintf(
+        heading, sizeof heading,
+        "%s: rf1 %s to rf2 %s MHz, lo1 %s MHz, %d line%s%s, smallest margin %s MHz", t.name[s],
+        mhz(t.rf1[s]).text, mhz(t.rf2[s]).text, mhz(t.lo1[s]).text, n, n == 1 ? "" : "s", named,
+        mhz(smallest < 0 ? 0 : smallest).text);
     p.heading = own_paragraph(pic.pool, heading, static_cast<std::size_t>(len), 12, y_px + 14, 16,
                               "heading");
     y_px = paragraph_end_px(p.heading) - 14;
     // The rows: as many as the labels' lines need, each with about as many lines.
-    for (int i = 0; i < n; ++i)
+    const int nn = p.nnamed;
+    for (int i = 0; i < nn; ++i)
         p.mark_x_hpx[i] = axis_x_hpx(marks[p.by_frequency[i]].sky_khz, t.rf1[s], t.rf2[s]);
     p.nlabels = 0;
     int total = 0;
-    for (int first = 0, end = 0; first < n; first = end) {
+    for (int first = 0, end = 0; first < nn; first = end) {
         end = first + 1;
-        while (end < n && joins_label(p, first, end))
+        while (end < nn && joins_label(p, first, end))
             ++end;
         const int g = p.nlabels++;
         p.label_first[g] = first;
@@ -675,7 +705,7 @@ int lay_out_panel(picture_layout& pic, const setup_table& t, panel_layout& p, in
         p.marks_x_hpx[g] = (p.mark_x_hpx[first] + p.mark_x_hpx[end - 1]) / 2;
         total += p.labels[g].text.lines;
     }
-    p.label_first[p.nlabels] = n;
+    p.label_first[p.nlabels] = nn;
     const int per_row = label_lines_a_row();
     const int least_rows = std::max(1, (total + per_row - 1) / per_row);
     const int even = (total + least_rows - 1) / least_rows;
@@ -693,7 +723,7 @@ int lay_out_panel(picture_layout& pic, const setup_table& t, panel_layout& p, in
         if (p.nrows > 1) {
             char what[96];
             const int w = std::snprintf(what, sizeof what, "lines %d to %d of %d, by frequency",
-                                        p.label_first[r.first] + 1, p.label_first[r.end], n);
+                                        row_marks_first(p, r) + 1, row_marks_end(p, r), n);
             r.slice = own_paragraph(pic.pool, what, static_cast<std::size_t>(w), 11, y_px + 16, 14,
                                     "slice");
             y_px = paragraph_end_px(r.slice) - 10;
@@ -756,12 +786,29 @@ int lay_out_overview(picture_layout& pic, const setup_table& t, const svg_pictur
     return o.axis_px + axis_px + 6;
 }
 
-// Lays the whole picture out from y = 0, each panel's marks from panel_n, into pic.
+// Lays the whole picture out from y = 0, each panel's marks from panel_n, named_n of them
+// named, into pic.
 void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_picture& p,
-                     const int* panel_n)
+                     const int* panel_n, const int* named_n)
 {
     pic.title = own_paragraph(pic.pool, p.title, std::strlen(p.title), 15, 22, 19, "title");
     int y_px = paragraph_end_px(pic.title) - 19 + 6;
+    int named = 0;
+    for (int i = 0; i < p.nsetups; ++i)
+        named += named_n[i];
+    pic.limited = named < p.nmarks;
+    if (pic.limited) {
+        char rule[320];
+        const int n = std::snprintf(
+            rule, sizeof rule,
+            "%d of %d marks named, evenly through each panel in order of frequency; every mark "
+            "is drawn, those not named that stand close together as one range, and the table "
+            "lists them all.",
+            named, p.nmarks);
+        pic.rule = own_paragraph(pic.pool, rule, static_cast<std::size_t>(n), 11, y_px + 12, 14,
+                                 "rule");
+        y_px = paragraph_end_px(pic.rule) - 12;
+    }
     for (int i = 0; i < p.ncaptions; ++i) {
         const char* c = p.caption(p.context, i);
         pic.captions[i] =
@@ -785,6 +832,9 @@ void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_pictur
         panel.setup = p.setups[i];
         panel.marks = p.marks + m;
         panel.n = panel_n[i];
+        panel.nnamed = named_n[i];
+        panel.all_by_frequency = pic.all.all_by_frequency + m;
+        panel.named_at = pic.all.named_at + m;
         panel.by_frequency = pic.all.by_frequency + m;
         panel.mark_x_hpx = pic.all.mark_x_hpx + m;
         panel.label_first = pic.all.label_first + m + i;
@@ -799,7 +849,17 @@ void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_pictur
                                        p.nmisses == 0 ? sizeof held - 1 : sizeof none - 1, 12,
                                        y_px + 20, 16, "misses");
     y_px = paragraph_end_px(pic.misses_heading);
-    for (int i = 0; i < p.nmisses; ++i) {
+    pic.nmisses = std::min(p.nmisses, picture_misses_max);
+    if (pic.nmisses < p.nmisses) {
+        char more[160];
+        const int n = std::snprintf(more, sizeof more,
+                                    "The first %d of %d are listed; the diagnostics name them all.",
+                                    pic.nmisses, p.nmisses);
+        pic.misses_more = own_paragraph(pic.pool, more, static_cast<std::size_t>(n), 12, y_px, 16,
+                                        "misses_more");
+        y_px = paragraph_end_px(pic.misses_more);
+    }
+    for (int i = 0; i < pic.nmisses; ++i) {
         const svg_miss& m = p.misses[i];
         char rest[48];
         if (m.rest_khz >= 0)
@@ -818,12 +878,57 @@ void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_pictur
     pic.height_px = y_px + 4;
 }
 
+// Where only some marks are named, marks closer than 2 px are drawn as one range, the
+// overview's ticks too; in a panel, marks further apart as well where the rows would
+// otherwise hold more than ranges_max ranges.
+constexpr std::int64_t range_gap_hpx = 200;
+constexpr std::int64_t ranges_max = 6000;
+
+// A range of count marks from x1 to x2, at sky frequencies low to high: the colour of their
+// source, or grey for several, paler than a mark, from half a pixel before the first to half
+// a pixel after the last.
+void put_range(const char* cls, std::int64_t x1, std::int64_t x2, int y_px, int h_px, int count,
+               std::int64_t low, std::int64_t high, int source)
+{
+    put("<rect class=\"%s\" data-count=\"%d\" data-low=\"%s\" data-high=\"%s\" x=\"%s\" "
+        "y=\"%d\" width=\"%s\" height=\"%d\" fill=\"%s\" fill-opacity=\"0.45\"/>\n",
+        cls, count, mhz(low).text, mhz(high).text, fixed2(x1 - 50).text, y_px,
+        fixed2(x2 - x1 + 100).text, h_px, source < 0 ? "#555555" : colour(source));
+}
+
+// The overview's ticks of a picture that names only some marks: all n marks in ranges of
+// ticks less than range_gap apart; order has room for n.
+void put_tick_ranges(const svg_mark* marks, int* order, int n, int y_px)
+{
+    std::sort(order, order + n, [marks](int a, int b) { return marks[a].sky_khz < marks[b].sky_khz; });
+    for (int first = 0, end = 0; first < n; first = end) {
+        const svg_mark& m = marks[order[first]];
+        const std::int64_t x1 = axis_x_hpx(m.sky_khz, overview_first, overview_last);
+        std::int64_t x2 = x1;
+        int source = m.source;
+        for (end = first + 1; end < n; ++end) {
+            const svg_mark& o = marks[order[end]];
+            const std::int64_t x = axis_x_hpx(o.sky_khz, overview_first, overview_last);
+            if (x - x2 >= range_gap_hpx)
+                break;
+            x2 = x;
+            source = o.source == source ? source : -1;
+        }
+        put_range("ticks", x1, x2, y_px, 10, end - first, m.sky_khz, marks[order[end - 1]].sky_khz,
+                  source);
+    }
+}
+
 void put_overview(const picture_layout& pic, const setup_table& t, const svg_picture& p)
 {
     const overview_layout& o = pic.overview;
     put_paragraph(pic.pool, o.heading);
     put("<g class=\"overview\">\n");
-    for (int i = 0; i < p.nmarks; ++i) {
+    for (int i = 0; i < p.nmarks && pic.limited; ++i)
+        pic.windows[i] = i;
+    if (pic.limited)
+        put_tick_ranges(p.marks, pic.windows, p.nmarks, o.ticks_px);
+    for (int i = 0; i < p.nmarks && !pic.limited; ++i) {
         const hundredths x = fixed2(axis_x_hpx(p.marks[i].sky_khz, overview_first, overview_last));
         put("<line class=\"tick\" data-line=\"%d\" x1=\"%s\" y1=\"%d\" x2=\"%s\" y2=\"%d\" "
             "%s/>\n",
@@ -923,6 +1028,43 @@ void put_windows(const setup_table& t, const panel_layout& p, const row_layout& 
     }
 }
 
+// The marks of a row that are not named, in ranges of those less than range_gap apart.
+void put_unnamed_marks(const setup_table& t, const panel_layout& p, const row_layout& r, int top_px,
+                       int band_px, std::int64_t gap_hpx)
+{
+    const int s = p.setup;
+    int named = p.label_first[r.first];
+    int count = 0;
+    std::int64_t x1 = 0;
+    std::int64_t x2 = 0;
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+    int source = 0;
+    for (int i = row_marks_first(p, r); i < row_marks_end(p, r); ++i) {
+        if (named < p.nnamed && p.named_at[named] == i) {
+            ++named;
+            continue;
+        }
+        const svg_mark& m = p.marks[p.all_by_frequency[i]];
+        const std::int64_t x = axis_x_hpx(m.sky_khz, t.rf1[s], t.rf2[s]);
+        if (count > 0 && x - x2 >= gap_hpx) {
+            put_range("marks", x1, x2, top_px, band_px, count, low, high, source);
+            count = 0;
+        }
+        if (count == 0) {
+            x1 = x;
+            low = m.sky_khz;
+            source = m.source;
+        }
+        source = m.source == source ? source : -1;
+        x2 = x;
+        high = m.sky_khz;
+        ++count;
+    }
+    if (count > 0)
+        put_range("marks", x1, x2, top_px, band_px, count, low, high, source);
+}
+
 void put_row(const picture_layout& pic, const setup_table& t, const panel_layout& p,
              const row_layout& r)
 {
@@ -957,6 +1099,8 @@ void put_row(const picture_layout& pic, const setup_table& t, const panel_layout
         mhz(t.rf1[s]).text, mhz(t.rf2[s]).text, fixed2(axis_left_hpx()).text, top,
         fixed2(axis_right_hpx() - axis_left_hpx()).text, band_h, t.name[s], mhz(t.rf1[s]).text,
         mhz(t.rf2[s]).text);
+    if (p.nnamed < p.n)  // under the named marks
+        put_unnamed_marks(t, p, r, top, band_h, pic.range_gap_hpx);
     for (int k = p.label_first[r.first]; k < p.label_first[r.end]; ++k) {
         const svg_mark& m = p.marks[p.by_frequency[k]];
         const hundredths x = fixed2(p.mark_x_hpx[k]);
@@ -1008,6 +1152,8 @@ void put_panel(const picture_layout& pic, const setup_table& t, const panel_layo
 void put_picture(const picture_layout& pic, const setup_table& t, const svg_picture& p)
 {
     put_paragraph(pic.pool, pic.title);
+    if (pic.limited)
+        put_paragraph(pic.pool, pic.rule);
     for (int i = 0; i < p.ncaptions; ++i)
         put_paragraph(pic.pool, pic.captions[i]);
     for (int k = 0; k < p.nsources; ++k) {
@@ -1023,7 +1169,9 @@ void put_picture(const picture_layout& pic, const setup_table& t, const svg_pict
     for (int i = 0; i < p.nsetups; ++i)
         put_panel(pic, t, pic.panels[i]);
     put_paragraph(pic.pool, pic.misses_heading);
-    for (int i = 0; i < p.nmisses; ++i)
+    if (pic.nmisses < p.nmisses)
+        put_paragraph(pic.pool, pic.misses_more);
+    for (int i = 0; i < pic.nmisses; ++i)
         put_paragraph(pic.pool, pic.misses[i]);
 }
 
@@ -1050,14 +1198,24 @@ void write_svg(const setup_table& t, const svg_picture& p)
             ++n;
         panel_n[i] = n;
     }
+    // Beyond picture_named_max marks, each panel names its share, one at least.
+    int named_n[max_setups] = {};
+    for (int i = 0; i < p.nsetups; ++i) {
+        named_n[i] = p.nmarks <= picture_named_max
+                         ? panel_n[i]
+                         : std::max(1, static_cast<int>(std::int64_t{panel_n[i]} *
+                                                        picture_named_max / p.nmarks));
+    }
     constexpr int pool_start = 4096;
     pic.pool = {allocate<char>(pool_start),      0, pool_start,
                 allocate<line_span>(pool_start), 0, pool_start};
     pic.captions = allocate<paragraph>(p.ncaptions);
     pic.legend = allocate<paragraph>(p.nsources);
-    pic.misses = allocate<paragraph>(p.nmisses);
+    pic.misses = allocate<paragraph>(std::min(p.nmisses, picture_misses_max));
     pic.scratch = {allocate<char>(pool_start), 0, pool_start, nullptr, 0, 0};
     pic.windows = allocate<int>(p.nmarks);
+    pic.all.all_by_frequency = allocate<int>(p.nmarks);
+    pic.all.named_at = allocate<int>(p.nmarks);
     pic.all.by_frequency = allocate<int>(p.nmarks);
     pic.all.mark_x_hpx = allocate<std::int64_t>(p.nmarks);
     pic.all.label_first = allocate<int>(p.nmarks + p.nsetups);
@@ -1067,7 +1225,10 @@ void write_svg(const setup_table& t, const svg_picture& p)
     constexpr int rows_start = 64;
     pic.rows = allocate<row_layout>(rows_start);
     pic.rows_room = rows_start;
-    lay_out_picture(pic, t, p, panel_n);
+    lay_out_picture(pic, t, p, panel_n, named_n);
+    const auto rows = static_cast<std::int64_t>(pic.rows_used);
+    pic.range_gap_hpx =
+        std::max(range_gap_hpx, rows * (axis_right_hpx() - axis_left_hpx()) / ranges_max + 1);
     const int height = pic.height_px;
     put("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d "
         "%d\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n",
@@ -1094,6 +1255,8 @@ void write_svg(const setup_table& t, const svg_picture& p)
     std::free(pic.misses);
     std::free(pic.scratch.shown);
     std::free(pic.windows);
+    std::free(pic.all.all_by_frequency);
+    std::free(pic.all.named_at);
     std::free(pic.all.by_frequency);
     std::free(pic.all.mark_x_hpx);
     std::free(pic.all.label_first);

@@ -62,5 +62,11 @@ inline constexpr int picture_width_min = 320;
 inline constexpr int picture_width_max = 4000;
 inline constexpr int picture_width_default = 940;
 
+// A picture of more marks names about this many, each panel its share evenly through its
+// marks, so that it stays small enough to open; it still draws every mark.
+inline constexpr int picture_named_max = 1000;
+// and lists at most this many of the lines that no setup holds.
+inline constexpr int picture_misses_max = 1000;
+
 // Writes the picture to standard output.
 void write_svg(const setup_table& t, const svg_picture& p);
