@@ -579,7 +579,9 @@ TEST(setupfind_plan, draws_a_mark_for_each_row_of_100000_lines)
     EXPECT_LE(named, 1000U);
     EXPECT_GT(named, 900U);
     std::string rule = std::to_string(named);
-    rule.append(" of ").append(std::to_string(marks)).append(" marks named, evenly through each panel");
+    rule.append(" of ")
+        .append(std::to_string(marks))
+        .append(" marks named, evenly through each panel");
     EXPECT_NE(svg.out.find(rule), std::string::npos);
     EXPECT_LT(svg.out.size(), 2000000U);
     EXPECT_TRUE(svg.out.ends_with("</svg>\n"));

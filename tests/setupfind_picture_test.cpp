@@ -73,7 +73,8 @@ TEST(setupfind_picture, lists_at_most_1000_misses)
             ++listed;
         EXPECT_EQ(listed, c.listed) << c.lines << " lines";
         const std::size_t at = r.out.find("class=\"misses_more\"");
-        EXPECT_EQ(at == std::string::npos ? "" : r.out.substr(r.out.find('>', at) + 1, c.more.size()),
+        EXPECT_EQ(at == std::string::npos ? ""
+                                          : r.out.substr(r.out.find('>', at) + 1, c.more.size()),
                   c.more);
     }
 }

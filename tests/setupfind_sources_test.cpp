@@ -109,7 +109,8 @@ TEST(setupfind_sources, names_each_source_in_a_line_before_the_header_and_in_its
 // every row's source and line start where the header's do.
 TEST(setupfind_sources, aligns_the_source_column_in_text_mode)
 {
-    const temp_file sources("OrionKL 0 0 0\nS 0 0 0\nIRC+10216\x01 0 0 0\n\xc3\xa9t\xc3\xa9 0 0 0\n");
+    const temp_file sources(
+        "OrionKL 0 0 0\nS 0 0 0\nIRC+10216\x01 0 0 0\n\xc3\xa9t\xc3\xa9 0 0 0\n");
     const run_result r = run_program(SETUPFIND_PATH, "86243 SiO v=1\n", stdout_to::capture,
                                      {"--sources=" + sources.path(), "--frame=topo", "-"});
     EXPECT_EQ(r.err, "");

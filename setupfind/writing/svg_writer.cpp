@@ -524,18 +524,18 @@ struct row_layout {
 };
 
 // A setup's panel: its marks in order of frequency (all_by_frequency, into marks), those of
-// them that are named (by_frequency) and the x of each; their labels, label g naming marks label_first[g] to label_first[g + 1] (one line's
-// for sources whose marks lie within a label's width), the x between its marks and the x of
-// its first line; its heading, its rows (nrows of the picture's rows from first_row), and
-// where its two IF axes stand.
+// them that are named (by_frequency) and the x of each; their labels, label g naming marks
+// label_first[g] to label_first[g + 1] (one line's for sources whose marks lie within a label's
+// width), the x between its marks and the x of its first line; its heading, its rows (nrows of the
+// picture's rows from first_row), and where its two IF axes stand.
 struct panel_layout {
     int setup;
     const svg_mark* marks;
     int n;
-    int* all_by_frequency;  // every mark
-    int nnamed;             // of them named: n, or in a picture of many its share
-    int* named_at;          // where each named one stands in all_by_frequency
-    int* by_frequency;      // the named ones
+    int* all_by_frequency;     // every mark
+    int nnamed;                // of them named: n, or in a picture of many its share
+    int* named_at;             // where each named one stands in all_by_frequency
+    int* by_frequency;         // the named ones
     std::int64_t* mark_x_hpx;  // of the named ones
     int nlabels;
     int* label_first;
@@ -588,9 +588,9 @@ struct picture_layout {
     paragraph misses_heading;
     paragraph misses_more;  // how many are left out, where there are more than listed
     paragraph* misses;
-    int nmisses;  // listed
+    int nmisses;                 // listed
     std::int64_t range_gap_hpx;  // marks not named closer than this are drawn as one range
-    bool limited;    // names only some of its marks, as rule says
+    bool limited;                // names only some of its marks, as rule says
     paragraph rule;
     int band_px;  // a band's height: a row of windows for each source
     int height_px;
@@ -680,11 +680,11 @@ int lay_out_panel(picture_layout& pic, const setup_table& t, panel_layout& p, in
     char named[32] = "";
     if (p.nnamed < n)
         std::snprintf(named, sizeof named, " (%d named)", p.nnamed);
-    const int len = std::snprintf(
-        heading, sizeof heading,
-        "%s: rf1 %s to rf2 %s MHz, lo1 %s MHz, %d line%s%s, smallest margin %s MHz", t.name[s],
-        mhz(t.rf1[s]).text, mhz(t.rf2[s]).text, mhz(t.lo1[s]).text, n, n == 1 ? "" : "s", named,
-        mhz(smallest < 0 ? 0 : smallest).text);
+    const int len =
+        std::snprintf(heading, sizeof heading,
+                      "%s: rf1 %s to rf2 %s MHz, lo1 %s MHz, %d line%s%s, smallest margin %s MHz",
+                      t.name[s], mhz(t.rf1[s]).text, mhz(t.rf2[s]).text, mhz(t.lo1[s]).text, n,
+                      n == 1 ? "" : "s", named, mhz(smallest < 0 ? 0 : smallest).text);
     p.heading = own_paragraph(pic.pool, heading, static_cast<std::size_t>(len), 12, y_px + 14, 16,
                               "heading");
     y_px = paragraph_end_px(p.heading) - 14;
@@ -764,14 +764,13 @@ int lay_out_overview(picture_layout& pic, const setup_table& t, const svg_pictur
         char name[48];
         const int len = std::snprintf(name, sizeof name, "%s: %d", t.name[s], panel_n[i]);
         const text_lines text = keep_shown(pic.pool, name, static_cast<std::size_t>(len));
-        const std::int64_t w = at_size_hpx(text_width_em1000(name, static_cast<std::size_t>(len)),
-                                           bar_name_px);
+        const std::int64_t w =
+            at_size_hpx(text_width_em1000(name, static_cast<std::size_t>(len)), bar_name_px);
         const std::int64_t x1 = axis_x_hpx(t.rf1[s], overview_first, overview_last);
         const std::int64_t x2 = axis_x_hpx(t.rf2[s], overview_first, overview_last);
         // The name centred under its bar, but within the picture's sides.
-        const std::int64_t name_x =
-            std::clamp((x1 + x2 - w) / 2, std::int64_t{side_px} * 100,
-                       std::int64_t{width_px - side_px} * 100 - w);
+        const std::int64_t name_x = std::clamp((x1 + x2 - w) / 2, std::int64_t{side_px} * 100,
+                                               std::int64_t{width_px - side_px} * 100 - w);
         const std::int64_t from = std::min(x1, name_x);
         int lane = 0;
         while (lane < nlanes && lane_end_hpx[lane] > from)
@@ -805,8 +804,8 @@ void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_pictur
             "is drawn, those not named that stand close together as one range, and the table "
             "lists them all.",
             named, p.nmarks);
-        pic.rule = own_paragraph(pic.pool, rule, static_cast<std::size_t>(n), 11, y_px + 12, 14,
-                                 "rule");
+        pic.rule =
+            own_paragraph(pic.pool, rule, static_cast<std::size_t>(n), 11, y_px + 12, 14, "rule");
         y_px = paragraph_end_px(pic.rule) - 12;
     }
     for (int i = 0; i < p.ncaptions; ++i) {
@@ -855,8 +854,8 @@ void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_pictur
         const int n = std::snprintf(more, sizeof more,
                                     "The first %d of %d are listed; the diagnostics name them all.",
                                     pic.nmisses, p.nmisses);
-        pic.misses_more = own_paragraph(pic.pool, more, static_cast<std::size_t>(n), 12, y_px, 16,
-                                        "misses_more");
+        pic.misses_more =
+            own_paragraph(pic.pool, more, static_cast<std::size_t>(n), 12, y_px, 16, "misses_more");
         y_px = paragraph_end_px(pic.misses_more);
     }
     for (int i = 0; i < pic.nmisses; ++i) {
@@ -900,7 +899,8 @@ void put_range(const char* cls, std::int64_t x1, std::int64_t x2, int y_px, int 
 // ticks less than range_gap apart; order has room for n.
 void put_tick_ranges(const svg_mark* marks, int* order, int n, int y_px)
 {
-    std::sort(order, order + n, [marks](int a, int b) { return marks[a].sky_khz < marks[b].sky_khz; });
+    std::sort(order, order + n,
+              [marks](int a, int b) { return marks[a].sky_khz < marks[b].sky_khz; });
     for (int first = 0, end = 0; first < n; first = end) {
         const svg_mark& m = marks[order[first]];
         const std::int64_t x1 = axis_x_hpx(m.sky_khz, overview_first, overview_last);
@@ -1160,8 +1160,8 @@ void put_picture(const picture_layout& pic, const setup_table& t, const svg_pict
         const paragraph& name = pic.legend[k];
         put("<rect class=\"swatch\" data-source=\"");
         put_xml(pic.pool.shown + name.text.shown_at, name.text.len);
-        put("\" x=\"%d\" y=\"%d\" width=\"10\" height=\"10\" %s/>\n", side_px,
-            name.y_px - 9, paint(k).text);
+        put("\" x=\"%d\" y=\"%d\" width=\"10\" height=\"10\" %s/>\n", side_px, name.y_px - 9,
+            paint(k).text);
         put_paragraph(pic.pool, name);
     }
     if (p.plan)

@@ -9,9 +9,10 @@
 #include "lookup.hpp"
 
 // A line marked in one setup: the pair's number in the run (from 1), its rest frequency
-// (which names it when it has no name), the sky frequency its row shows, its sky range over the observing window (low == high for one instant), its
-// margin, its name, and the listed source it is shifted for (its index, and its name or
-// nullptr without a list); each name of at most name_max bytes.
+// (which names it when it has no name), the sky frequency its row shows, its sky range over the
+// observing window (low == high for one instant), its margin, its name, and the listed source it is
+// shifted for (its index, and its name or nullptr without a list); each name of at most name_max
+// bytes.
 struct svg_mark {
     int setup;
     int line;

@@ -200,7 +200,8 @@ void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each,
     source_column = sources.n > 0;
     source_width = 6;  // "source"
     for (int k = 0; k < sources.n; ++k)
-        source_width = std::max(source_width, shown_width(sources.at[k].name, sources.at[k].name_len));
+        source_width =
+            std::max(source_width, shown_width(sources.at[k].name, sources.at[k].name_len));
     make_setup_cells();
 }
 
