@@ -418,6 +418,13 @@ void break_label(text_pool& pool, text_lines& t, std::int64_t width_hpx)
     }
 }
 
+char* put_c_text(char* p, const char* text)
+{
+    const std::size_t n = std::strlen(text);
+    std::memcpy(p, text, n);
+    return p + n;
+}
+
 // The text of the label of marks by_frequency[first .. end) of marks, one line's for one or
 // more sources: "NAME (MARGIN)", "NAME (SOURCE, MARGIN)", or for several sources
 // "NAME (SOURCE, MARGIN; SOURCE, MARGIN ...)"; scratch holds the asides after the first
@@ -432,8 +439,7 @@ text_lines label_text(text_pool& pool, text_pool& scratch, const svg_mark* marks
         more += 4 * marks[by_frequency[k]].source_len + 32;
     grow(scratch.shown, scratch.shown_room, more + 1);
     char* q = scratch.shown;
-    q = static_cast<char*>(std::memcpy(q, margin.text, std::strlen(margin.text))) +
-        std::strlen(margin.text);
+    q = put_c_text(q, margin.text);
     for (int k = first + 1; k < end; ++k) {
         const svg_mark& o = marks[by_frequency[k]];
         *q++ = ';';
@@ -442,7 +448,7 @@ text_lines label_text(text_pool& pool, text_pool& scratch, const svg_mark* marks
         *q++ = ',';
         *q++ = ' ';
         const mhz_text d = mhz(o.margin_khz);
-        q = static_cast<char*>(std::memcpy(q, d.text, std::strlen(d.text))) + std::strlen(d.text);
+        q = put_c_text(q, d.text);
     }
     const rest_name rest = name_of_rest(m.rest_khz);
     const line_label l{line_lead(m.name, m.name_len, rest),
@@ -1101,11 +1107,10 @@ void put_row(const picture_layout& pic, const setup_table& t, const panel_layout
         mhz(t.rf2[s]).text);
     if (p.nnamed < p.n)  // under the named marks
         put_unnamed_marks(t, p, r, top, band_h, pic.range_gap_hpx);
-    for (int k = p.label_first[r.first]; k < p.label_first[r.end]; ++k) {
+    for (int k = p.label_first[r.first], g = r.first; k < p.label_first[r.end]; ++k) {
         const svg_mark& m = p.marks[p.by_frequency[k]];
         const hundredths x = fixed2(p.mark_x_hpx[k]);
-        int g = r.first;
-        while (p.label_first[g + 1] <= k)
+        while (p.label_first[g + 1] <= k)  // the label of mark k
             ++g;
         const hundredths at = fixed2(p.label_x_hpx[g]);
         put("<polyline class=\"leader\" data-line=\"%d\" points=\"%s,%d %s,%d %s,%d %s,%d\" "
