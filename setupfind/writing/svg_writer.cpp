@@ -1248,6 +1248,8 @@ void write_svg(const setup_table& t, const svg_picture& p)
         p.plan ? "An overview of the band with the plan's setups and lines, then " : "", p.nsetups,
         p.nsetups == 1 ? "" : "s", p.nmisses, p.nmisses == 1 ? "" : "s",
         p.nmisses == 1 ? "is" : "are");
+    if (pic.limited)
+        put(" Of the %d marks only some are named, as the line under the title says.", p.nmarks);
     put("</desc>\n");
     put("<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\n", width_px, height);
     put_picture(pic, t, p);
