@@ -418,11 +418,12 @@ void break_label(text_pool& pool, text_lines& t, std::int64_t width_hpx)
     }
 }
 
+// Copies a NUL-terminated text without its NUL.
 char* put_c_text(char* p, const char* text)
 {
-    const std::size_t n = std::strlen(text);
-    std::memcpy(p, text, n);
-    return p + n;
+    while (*text != '\0')
+        *p++ = *text++;
+    return p;
 }
 
 // The text of the label of marks by_frequency[first .. end) of marks, one line's for one or
