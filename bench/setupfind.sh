@@ -5,7 +5,8 @@
 # --plan on the first 100000 of them against their plain lookup, without and with a name on
 # each line; the same plan for three sources of 33333 named lines; what a year's observing
 # window adds to one instant; a catalogue of a million lines, most outside the band, against
-# mawk reading its frequency column; and ten sources over a ten-year window.
+# mawk reading its frequency column; and ten sources over a ten-year window. Also the
+# picture of 100000 named lines against their table, with and without a plan.
 # Usage: bench/setupfind.sh [build-dir]   (needs g++, cmake and mawk)
 set -euo pipefail
 
@@ -78,6 +79,19 @@ planned=$(best_of_3 "$build/setupfind/setupfind" --tsv --plan)
 mawk -v a="$planned" -v b="$plain" 'BEGIN {
     printf "setupfind --plan %.3f s, plain lookup %.3f s for 100000 named lines: ratio %.3f\n",
            a / 1e9, b / 1e9, a / b }'
+
+# The picture of the same lines, bounded in size: what laying it out and writing it adds to
+# the lookup, with and without a plan, and its bytes.
+for plan in "" --plan; do
+    plain=$(best_of_3 "$build/setupfind/setupfind" --tsv $plan)
+    drawn=$(best_of_3 "$build/setupfind/setupfind" --svg $plan)
+    "$build/setupfind/setupfind" --svg $plan <"$work/named" >"$work/picture.svg" 2>/dev/null ||
+        [ $? -eq 1 ]
+    bytes=$(wc -c <"$work/picture.svg")
+    mawk -v a="$drawn" -v b="$plain" -v c="$bytes" -v p="${plan:+ $plan}" 'BEGIN {
+        printf "setupfind --svg%s %.3f s, --tsv %.3f s for 100000 named lines: the picture adds " \
+               "%.3f s, %d bytes\n", p, a / 1e9, b / 1e9, (a - b) / 1e9, c }'
+done
 
 input=named_third
 listed=(--sources="$work/sources" --at=2027-01-15T03:00 --site=-3.4,37.07,2850)

@@ -32,7 +32,7 @@ line_values values;
 // The table's header, in text mode after a "# " line for each source's correction.
 void begin_rows(const run_state& run)
 {
-    begin_table(run.table, run.options.tsv, isatty(STDIN_FILENO) == 1, run.sources.n > 0,
+    begin_table(run.table, run.options.tsv, isatty(STDIN_FILENO) == 1, run.sources,
                 run.options.at.window, run.options.has_elevation && run.options.at.window);
     show_line_values(run.options.has_temperature || run.options.has_max_eu);
     char comment[frame_comment_max];

@@ -7,11 +7,16 @@
 # geometry, with the widths the writer lays text out with (those of DejaVu Sans for ASCII,
 # one em for any other character; a line from 0.928 em above its baseline to 0.236 em below,
 # and a label written upwards turned by a quarter): every mark has one label that names its
-# line and stands over its leader, a label in several lines breaks them after a blank in
+# line (with sources, one label may name the line's marks for several sources that lie
+# within a label's width) and stands over its leader, a label in several lines breaks them after a blank in
 # their second half where there is one and sets each a pitch after the one before, no text is
 # smaller than 9 px, none leaves the picture or overlaps another, no mark, leader or tick runs
 # through a text but its own line's label, and no two sources' windows share a row or leave
-# their setup's band. Then, unless FIGURE is -, that FIGURE is what the program draws now.
+# their setup's band, a picture of many marks says how many it names and draws the others in
+# ranges to scale, one source's windows in a row stay a pixel apart (or are drawn as one
+# range, each of its marks inside it), each bar of a plan's overview is named under it with its count of lines
+# and the panels follow the bars from left to right, no two sources' swatches look alike, and each window is drawn as its
+# source's swatch. Then, unless FIGURE is -, that FIGURE is what the program draws now.
 # Usage: plan_picture.sh SETUPFIND LINES FIGURE [OPTION]...
 set -eu
 setupfind=$1
@@ -135,13 +140,32 @@ FNR == NR {
     if (FNR == 1) { for (i = 1; i <= NF; i++) col[$i] = i; next }
     rows++
     rf1[$2] = $3; rf2[$2] = $4; if1low[$2] = int($7 - ($1 - $3) + 0.5)
-    # With a list of sources a mark names its source after the line: "NAME (SOURCE)".
-    row[$2, shown($col["line"]) ("source" in col ? " (" shown($col["source"]) ")" : "")] = $1 " " $8
+    # With a list of sources a mark names its source after the line: "NAME (SOURCE)"; a
+    # line without a name is named by its rest frequency.
+    line = $col["line"]
+    row[$2, (line == "" ? $col["rest"] " MHz" : shown(line)) ("source" in col ? " (" shown($col["source"]) ")" : "")] = $1 " " $8
     if ("source" in col) sources = 1
+    held[$2]++
     next
 }
 /^<svg / { picture_w = attr($0, "width") + 0; picture_h = attr($0, "height") + 0 }
-/class="panel"/ { setup = attr($0, "data-setup"); panels++ }
+/class="panel"/ { setup = attr($0, "data-setup"); panel_setup[++panels] = setup; drawn[setup] = 1 }
+# A picture of many marks names some, evenly through each panel, and draws the others in
+# ranges to scale, from half a pixel before the first to half a pixel after the last; its
+# rule says how many it names.
+/class="marks"/ {
+    ranged += attr($0, "data-count"); lo = attr($0, "data-low"); hi = attr($0, "data-high")
+    split(x(setup, lo) " " x(setup, hi), ends, " ")
+    if (attr($0, "x") != sprintf("%.2f", ends[1] - 0.5) || attr($0, "width") != sprintf("%.2f", ends[2] - ends[1] + 1))
+        problem("the range of marks " lo "-" hi " in " setup " is not drawn to scale")
+    if (lo + 0 > hi + 0 || attr($0, "y") != band_top[setup] || attr($0, "y") + attr($0, "height") != band_bottom[setup])
+        problem("the range of marks " lo "-" hi " in " setup " does not cross its band")
+}
+/class="rule"/ && !rule { rule = content($0) }
+/class="setup"/ {
+    bar_setup[++bars] = attr($0, "data-setup"); bar_x0 = attr($0, "x") + 0
+    bar_x1 = bar_x0 + attr($0, "width"); bar_bottom = attr($0, "y") + 8
+}
 /class="sky"/ { tick($0, "sky", rf1[setup]) }
 /class="if"/ { tick($0, "if", 512) }
 /class="first_if"/ { tick($0, "first_if", if1low[setup]) }
@@ -165,6 +189,7 @@ FNR == NR {
         problem(name " in " setup ": mark at x " attr($0, "x1") ", not " x(setup, f))
     if ((setup, n) in mark_name) problem("two marks for line " n " in " setup)
     mark_name[setup, n] = name; mark_margin[setup, n] = attr($0, "data-margin")
+    mark_x[setup, n] = attr($0, "x1") + 0; mark_f[setup, n] = f; mark_row[setup, n] = band_top[setup]
     last_f = f
     segment(attr($0, "x1"), attr($0, "y1"), attr($0, "x2"), attr($0, "y2"), n, "the mark of " name)
 }
@@ -191,7 +216,7 @@ FNR == NR {
             problem("a label breaks inside a word after " part[i])
         if (width(part[i]) * size / 1000 > tw) tw = width(part[i]) * size / 1000
     }
-    btext[k] = text; bline[k] = /class="label"/ ? attr($0, "data-line") : "-"
+    btext[k] = text
     tx = attr($0, "x") + 0; ty = attr($0, "y") + 0
     if (size < 9) problem("the text " text " is " size " px high")
     if (index($0, "rotate(-90 ")) {
@@ -204,30 +229,77 @@ FNR == NR {
     if (bx0[k] < 0 || bx1[k] > picture_w || by0[k] < 0 || by1[k] > picture_h)
         problem("the text " text " leaves the picture")
 }
+# Each bar of the overview is named under it with its setup and the count of lines it holds.
+/class="bar_name"/ {
+    want = bar_setup[bars] ": " held[bar_setup[bars]]
+    if (content($0) != want) problem("the bar of " bar_setup[bars] " is named " content($0) ", not " want)
+    if (bx1[k] <= bar_x0 || bx0[k] >= bar_x1 || by0[k] < bar_bottom || by0[k] > bar_bottom + 4)
+        problem("the name " content($0) " does not stand under its bar")
+}
+# A label names one line, or with sources one line for each of several sources.
 /class="label"/ {
-    n = attr($0, "data-line"); labels++
-    if ((setup, n) in labelled) problem("two labels for line " n " in " setup)
-    labelled[setup, n] = k
+    label_lines[k] = attr($0, "data-line"); nl = split(label_lines[k], named, " ")
+    label_order[++nlabels] = k; label_setup[k] = setup
+    for (i = 1; i <= nl; i++) {
+        n = named[i]; labels++; own[k, n] = 1
+        if ((setup, n) in labelled) problem("two labels for line " n " in " setup)
+        labelled[setup, n] = k
+    }
+}
+# How a source is drawn: its fill, stroke and dash, the same for its swatch and its windows.
+function look(line) { return attr(line, "fill") "/" attr(line, "stroke") "/" attr(line, "stroke-dasharray") }
+/class="swatch"/ {
+    src = attr($0, "data-source"); swatch_look[src] = look($0)
+    if (look($0) in look_of) problem("the sources " look_of[look($0)] " and " src " look alike")
+    look_of[look($0)] = src
 }
 /class="window"/ {
+    if (attr($0, "data-source") in swatch_look && look($0) != swatch_look[attr($0, "data-source")])
+        problem("a window of " attr($0, "data-source") " is not drawn as its swatch")
     lo = attr($0, "data-low"); hi = attr($0, "data-high")
-    if (last_f != lo && last_f != hi) problem("a window " lo "-" hi " without its mark at an end")
+    # A window is that of a mark of its row, which stands at one of its ends, or the range of
+    # several that meet, each of them inside it.
+    nl = split(attr($0, "data-line"), named, " ")
+    for (i = 1; i <= nl; i++) {
+        f = mark_f[setup, named[i]]
+        if (!((setup, named[i]) in mark_row) || mark_row[setup, named[i]] != band_top[setup])
+            problem("a window " lo "-" hi " for line " named[i] ", which its row does not mark")
+        else if (nl == 1 && f != lo && f != hi) problem("a window " lo "-" hi " without its mark at an end")
+        else if (f + 0 < lo + 0 || f + 0 > hi + 0) problem("a window " lo "-" hi " without its mark " f " inside")
+        if (++windowed[setup, named[i]] > 1) problem("two windows for line " named[i] " in " setup)
+    }
     split(x(setup, lo) " " x(setup, hi), ends, " ")
     if (attr($0, "x") != ends[1] || attr($0, "width") != sprintf("%.2f", ends[2] - ends[1]))
         problem("the window " lo "-" hi " in " setup " is not drawn to scale")
     w = ++nwindows; wy[w] = attr($0, "y") + 0; wsource[w] = attr($0, "data-source")
+    wx0[w] = ends[1] + 0; wx1[w] = ends[2] + 0
     if (wy[w] < band_top[setup] || wy[w] + attr($0, "height") > band_bottom[setup])
         problem("the window " lo "-" hi " of " wsource[w] " in " setup " leaves its band")
 }
-# A label names the line of its mark and stands over the top of its leader.
-function check_label(setup, n, k,    name, suffix, lx) {
-    name = mark_name[setup, n]; suffix = " (" mark_margin[setup, n] ")"
-    # "NAME (SOURCE)" is labelled "NAME (SOURCE, margin)".
-    if (sources) {
-        name = substr(name, 1, length(name) - 1)
-        suffix = ", " mark_margin[setup, n] ")"
+# Where the last " (" of a text stands.
+function last_open(s,    i, j) {
+    i = 0
+    while ((j = index(substr(s, i + 1), " (")) > 0) i += j
+    return i
+}
+# A label names the line of its mark and stands over the top of its leader. "NAME (SOURCE)"
+# is labelled "NAME (SOURCE, margin)", and with the marks of the same line for other sources
+# within the width of a label (13 px) "NAME (SOURCE, margin; SOURCE, margin ...)" in the
+# order of the marks.
+function check_label(setup, n, k,    name, want, nl, i, m, at, lead, lx, x0, x1) {
+    nl = split(label_lines[k], named, " ")
+    for (i = 1; i <= nl; i++) {
+        m = named[i]; name = mark_name[setup, m]
+        if (!sources) { lead = name; want = mark_margin[setup, m]; continue }
+        at = last_open(name)
+        if (i == 1) { lead = substr(name, 1, at - 1); want = "" }
+        else if (substr(name, 1, at - 1) != lead) problem("the label " btext[k] " names two lines")
+        want = want (i > 1 ? "; " : "") substr(name, at + 2, length(name) - at - 2) ", " mark_margin[setup, m]
+        if (i == 1 || mark_x[setup, m] < x0) x0 = mark_x[setup, m]
+        if (i == 1 || mark_x[setup, m] > x1) x1 = mark_x[setup, m]
     }
-    if (btext[k] != name suffix) problem("the label " btext[k] " does not name " name)
+    if (nl > 1 && x1 - x0 > 13) problem("the label " btext[k] " names marks " x1 - x0 " px apart")
+    if (btext[k] != lead " (" want ")") problem("the label " btext[k] " does not name " lead " (" want ")")
     lx = leader_x[setup, n]
     if (!((setup, n) in leader_x) || lx < bx0[k] || lx > bx1[k] || leader_y[setup, n] < by1[k])
         problem("the label " btext[k] " does not stand over its leader")
@@ -237,21 +309,50 @@ END {
         if (!(key in labelled)) { split(key, part, SUBSEP); problem("line " part[2] " in " part[1] " has no label") }
         else { split(key, part, SUBSEP); check_label(part[1], part[2], labelled[key]) }
     }
-    if (marks != rows) problem(marks " marks for " rows " rows")
+    # The marks of one line for several sources within the width of a label share one.
+    for (j = 2; sources && j <= nlabels; j++) {
+        a = label_order[j - 1]; b = label_order[j]
+        if (label_setup[a] != label_setup[b]) continue
+        split(label_lines[a], named, " "); ma = mark_name[label_setup[a], named[1]]; xa = mark_x[label_setup[a], named[1]]
+        split(label_lines[b], named, " "); mb = mark_name[label_setup[b], named[1]]; xb = mark_x[label_setup[b], named[1]]
+        src = substr(mb, last_open(mb) + 2, length(mb) - last_open(mb) - 2)
+        if (substr(ma, 1, last_open(ma)) == substr(mb, 1, last_open(mb)) && xb - xa <= 13 &&
+            index(btext[a], "(" src ", ") == 0 && index(btext[a], "; " src ", ") == 0)
+            problem("the labels " btext[a] " and " btext[b] " name one line within the width of a label")
+    }
+    if (marks + ranged != rows) problem(marks " marks and " ranged " in ranges for " rows " rows")
+    if (ranged > 0 && index(rule, marks " of " rows " marks named, evenly through each panel") != 1)
+        problem("the rule " rule " does not say that " marks " of " rows " marks are named")
+    if (ranged == 0 && rule != "") problem("the rule " rule " in a picture that names every mark")
+    for (s in rf1) if (!(s in drawn)) problem("no panel for " s)
     if (labels != marks) problem(labels " labels for " marks " marks")
     if (panels == 0 && rows > 0) problem("no panel")
+    # The panels follow the overview, from its left to its right.
+    for (i = 1; i <= panels; i++) {
+        if (bars > 0 && bar_setup[i] != panel_setup[i])
+            problem("panel " i " is " panel_setup[i] ", bar " i " " bar_setup[i])
+        if (i > 1 && rf1[panel_setup[i]] + 0 < rf1[panel_setup[i - 1]] + 0)
+            problem("the panel of " panel_setup[i] " comes after that of " panel_setup[i - 1])
+    }
+    if (bars > 0 && bars != panels) problem(bars " bars for " panels " panels")
     for (i = 1; i <= ntexts; i++)
         for (j = i + 1; j <= ntexts; j++)
             if (bx0[i] < bx1[j] && bx0[j] < bx1[i] && by0[i] < by1[j] && by0[j] < by1[i])
                 problem("the text " btext[i] " runs into " btext[j])
     for (s = 1; s <= nseg; s++)
         for (k = 1; k <= ntexts; k++)
-            if (bline[k] != sline[s] && crosses(sax[s], say[s], sbx[s], sby[s], k))
+            if (!((k, sline[s]) in own) && crosses(sax[s], say[s], sbx[s], sby[s], k))
                 problem(swhat[s] " runs through the text " btext[k])
     for (i = 1; i <= nwindows; i++)
-        for (j = i + 1; j <= nwindows; j++)
+        for (j = i + 1; j <= nwindows; j++) {
             if (wsource[i] != wsource[j] && wy[i] == wy[j])
                 problem("the windows of " wsource[i] " and " wsource[j] " share a row")
+            # The windows of one source in a row stay a pixel apart or are drawn as one range.
+            if (wsource[i] == wsource[j] && wy[i] == wy[j] && wx0[i] < wx1[j] + 1 && wx0[j] < wx1[i] + 1)
+                problem("two windows of " wsource[i] " at " wx0[i] " and " wx0[j] " run into each other")
+        }
+    for (key in mark_name)
+        if (nwindows > 0 && !(key in windowed)) { split(key, part, SUBSEP); problem("line " part[2] " in " part[1] " has no window") }
     exit bad
 }' "$work/rows.tsv" "$work/picture.svg"
 if [ "$figure" != - ] && ! cmp "$work/picture.svg" "$figure"; then

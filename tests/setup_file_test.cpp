@@ -175,8 +175,8 @@ TEST(setup_file, reads_its_entries_back_into_the_same_rows)
     }
 }
 
-// With a list of sources, a comment names a line's source after its name, and an unnamed
-// line's source alone.
+// With a list of sources, a comment names a line's source after its name, and after its rest
+// frequency where it has no name.
 TEST(setup_file, labels_each_line_held_with_its_source)
 {
     const temp_file sources("A 0 0 0\n");
@@ -184,7 +184,7 @@ TEST(setup_file, labels_each_line_held_with_its_source)
         "86243 SiO\n", {"--entries", "--frame=topo", "--sources=" + sources.path(), "86243", "-"});
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("  !  First IF = 13412. to 13924.\n"
-                         "  !  (A): rest 86243 MHz, sky 86243 MHz, margin 231 MHz\n"
+                         "  !  86243 MHz (A): rest 86243 MHz, sky 86243 MHz, margin 231 MHz\n"
                          "  !  SiO (A): rest 86243 MHz, sky 86243 MHz, margin 231 MHz\n"
                          " /\n"),
               std::string::npos)

@@ -528,7 +528,8 @@ TEST(setupfind_plan, takes_at_most_100000_lines)
 }
 
 // Without a plan the picture marks a line in every setup that holds it: 100000 lines make
-// more marks than lines, one for each row of the table.
+// more marks than lines, one for each row of the table. It names about 1000 of them, each
+// panel its share, draws the others in ranges that count them, says so, and stays small.
 TEST(setupfind_plan, draws_a_mark_for_each_row_of_100000_lines)
 {
     std::string list;
@@ -538,21 +539,31 @@ TEST(setupfind_plan, draws_a_mark_for_each_row_of_100000_lines)
     const run_result svg = run_program(SETUPFIND_PATH, list, stdout_to::capture, {"--svg"});
     EXPECT_EQ(svg.status, 0) << svg.err;
     EXPECT_EQ(svg.err, "");
-    std::size_t marks = 0;
-    for (std::size_t at = svg.out.find("class=\"mark\""); at != std::string::npos;
-         at = svg.out.find("class=\"mark\"", at + 1))
-        ++marks;
+    const auto count = [&svg](const char* what) {
+        std::size_t n = 0;
+        for (std::size_t at = svg.out.find(what); at != std::string::npos;
+             at = svg.out.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    const std::size_t named = count("class=\"mark\"");
+    std::size_t ranged = 0;
+    const std::string range = "class=\"marks\" data-count=\"";
+    for (std::size_t at = svg.out.find(range); at != std::string::npos;
+         at = svg.out.find(range, at + 1))
+        ranged += std::strtoul(svg.out.c_str() + at + range.size(), nullptr, 10);
+    const std::size_t marks = named + ranged;
     EXPECT_EQ(marks, tsv_rows(rows.out).size());
     EXPECT_GT(marks, 100000U);
-    // Each mark has a label, or its panel counts it among those without one.
-    std::size_t labels = 0;
-    for (std::size_t at = svg.out.find("class=\"label\""); at != std::string::npos;
-         at = svg.out.find("class=\"label\"", at + 1))
-        ++labels;
-    for (std::size_t at = svg.out.find(" without a label<"); at != std::string::npos;
-         at = svg.out.find(" without a label<", at + 1))
-        labels += std::strtoul(svg.out.c_str() + svg.out.rfind(' ', at - 1) + 1, nullptr, 10);
-    EXPECT_EQ(labels, marks);
+    EXPECT_EQ(count("class=\"label\""), named);
+    EXPECT_LE(named, 1000U);
+    EXPECT_GT(named, 900U);
+    std::string rule = std::to_string(named);
+    rule.append(" of ")
+        .append(std::to_string(marks))
+        .append(" marks named, evenly through each panel");
+    EXPECT_NE(svg.out.find(rule), std::string::npos);
+    EXPECT_LT(svg.out.size(), 2000000U);
     EXPECT_TRUE(svg.out.ends_with("</svg>\n"));
 }
 

@@ -49,4 +49,34 @@ TEST(setupfind_picture, splits_a_dense_panel_into_the_fewest_even_rows)
     }
 }
 
+// The picture lists at most 1000 of the lines that no setup holds, and says how many it
+// leaves out.
+TEST(setupfind_picture, lists_at_most_1000_misses)
+{
+    const struct {
+        int lines;
+        std::size_t listed;
+        std::string more;
+    } cases[] = {
+        {1000, 1000, ""},
+        {1001, 1000, "The first 1000 of 1001 are listed; the diagnostics name them all."},
+    };
+    for (const auto& c : cases) {
+        std::string list;
+        for (int i = 0; i < c.lines; ++i)
+            list += std::to_string(100000 + i) + " far\n";
+        const run_result r = run_program(SETUPFIND_PATH, list, stdout_to::capture, {"--svg"});
+        EXPECT_EQ(r.status, 1);
+        std::size_t listed = 0;
+        for (std::size_t at = r.out.find("class=\"miss\""); at != std::string::npos;
+             at = r.out.find("class=\"miss\"", at + 1))
+            ++listed;
+        EXPECT_EQ(listed, c.listed) << c.lines << " lines";
+        const std::size_t at = r.out.find("class=\"misses_more\"");
+        EXPECT_EQ(at == std::string::npos ? ""
+                                          : r.out.substr(r.out.find('>', at) + 1, c.more.size()),
+                  c.more);
+    }
+}
+
 }  // namespace

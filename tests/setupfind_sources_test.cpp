@@ -89,9 +89,9 @@ TEST(setupfind_sources, names_each_source_in_a_line_before_the_header_and_in_its
     EXPECT_EQ(out[0], "# lsrk, source A 05:35:14.5 -05:22:30 at 9 km/s, 2027-01-15 03:00:00 UTC, "
                       "site -3.4 37.07 2850 m: observer 32.158 km/s");
     EXPECT_EQ(out[1].substr(0, 40), "# lsrk, source B\\033[31m 0 +90 at -0.5 k");
-    EXPECT_EQ(out[2].substr(out[2].size() - 14), "  line  source");
-    EXPECT_EQ(out[3].substr(out[3].size() - 14), "86243.428    A");
-    EXPECT_EQ(out[5].substr(out[5].size() - 22), "86243.428    B\\033[31m");
+    EXPECT_EQ(out[2].substr(out[2].size() - 17), "  source     line");
+    EXPECT_EQ(out[3].substr(out[3].size() - 12), "86243.428  A");
+    EXPECT_EQ(out[5].substr(out[5].size() - 20), "86243.428  B\\033[31m");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "setupfind: line 1 (CS), source A: rest 97981 MHz, sky 97967.549 MHz: "
                      "outside the receiver band 79700-96200 MHz\n"
@@ -104,6 +104,33 @@ TEST(setupfind_sources, names_each_source_in_a_line_before_the_header_and_in_its
     EXPECT_EQ(lines_of(topo.err)[0],
               "setupfind: source A: rest 99000 MHz, sky 98997.028 MHz: outside the receiver band "
               "79700-96200 MHz");
+}
+
+// In text mode the sources' names stand in a column before the lines' names, as wide as the
+// widest name as shown (a character outside ASCII is one, an escaped byte four), so that
+// every row's source and line start where the header's do.
+TEST(setupfind_sources, aligns_the_source_column_in_text_mode)
+{
+    const temp_file sources(
+        "OrionKL 0 0 0\nS 0 0 0\nIRC+10216\x01 0 0 0\n\xc3\xa9t\xc3\xa9 0 0 0\n");
+    const run_result r = run_program(SETUPFIND_PATH, "86243 SiO v=1\n", stdout_to::capture,
+                                     {"--sources=" + sources.path(), "--frame=topo", "-"});
+    EXPECT_EQ(r.err, "");
+    std::vector<std::string> out = lines_of(r.out);
+    while (!out.empty() && out[0][0] == '#')
+        out.erase(out.begin());
+    ASSERT_EQ(out.size(), 1U + 4 * 2);  // two setups for each source
+    const std::size_t source_at = out[0].find("  source") + 2;
+    const std::size_t line_at = out[0].find("  line") + 2;
+    EXPECT_EQ(line_at, source_at + std::string("IRC+10216\\001").size() + 2) << out[0];
+    const char* names[] = {"OrionKL", "S", "IRC+10216\\001", "\xc3\xa9t\xc3\xa9"};
+    for (std::size_t i = 1; i < out.size(); ++i) {
+        const std::string name = names[(i - 1) / 2];
+        // A character outside ASCII is one column and two bytes here.
+        const std::size_t extra = name[0] == '\xc3' ? 2 : 0;
+        EXPECT_EQ(out[i].substr(source_at, name.size()), name) << out[i];
+        EXPECT_EQ(out[i].substr(line_at + extra), "SiO v=1") << out[i];
+    }
 }
 
 // A '#' after a line's fields starts a comment. A source's RA and Dec are shown as typed up to

@@ -314,11 +314,6 @@ void group_lines(const plan_line* lines, int n, const plan& p, int* order)
 
 }  // namespace
 
-std::int64_t line_margin(const setup_table& t, int s, const plan_line& l)
-{
-    return std::min(l.low - t.rf1[s], t.rf2[s] - l.high);
-}
-
 void make_plan(const setup_table& t, std::int64_t margin, plan_line* lines, std::size_t n,
                int* order, plan& p)
 {

@@ -1,6 +1,7 @@
 // The fewest setups that observe a whole line list, each line at every instant of its window.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,8 +29,12 @@ struct plan {
 };
 
 // How far inside setup s line l lies: its distance to the nearer edge at the worst instant
-// (negative if it leaves the setup).
-std::int64_t line_margin(const setup_table& t, int s, const plan_line& l);
+// (negative if it leaves the setup). Inline: a picture without a plan asks it of every
+// setup for every line.
+inline std::int64_t line_margin(const setup_table& t, int s, const plan_line& l)
+{
+    return std::min(l.low - t.rf1[s], t.rf2[s] - l.high);
+}
 
 // Finds the fewest setups of t (whose rf2 ascend with their rf1, as in the catalogue, where
 // every setup spans 512 MHz) that together hold, with at least margin kHz, every line of

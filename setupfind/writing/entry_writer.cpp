@@ -25,12 +25,15 @@ char* put_text(char* p, const char (&text)[N])
     return p + N - 1;
 }
 
-// What the comment is about, "name: ", with a list of sources "name (source): ", or nothing
-// for a line without a name and a source.
+// What the comment is about, "name: ", with a list of sources "name (source): ", where a
+// line without a name is named by its rest frequency; nothing for a line without a name and
+// a source, whose comment begins with its rest frequency anyway.
 char* put_about(char* p, const entry_line& l)
 {
-    const line_label label{
-        {l.name, l.name_len, true}, {{l.source, l.source_len, true}, {nullptr, 0, false}}, false};
+    const rest_name rest = name_of_rest(l.rest_khz);
+    const label_part lead = l.source == nullptr ? label_part{l.name, l.name_len, true}
+                                                : line_lead(l.name, l.name_len, rest);
+    const line_label label{lead, {{l.source, l.source_len, true}, {nullptr, 0, false}}, false};
     char* end = put_label(p, label, label_style::terminal);
     return end == p ? p : put_text(end, ": ");
 }

@@ -3,6 +3,7 @@
 // it draws or writes setups, and hands what it finds to the table, picture or entry writer.
 #include "kept_answers.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,16 +21,34 @@ namespace {
 svg_miss misses[max_kept_lines];
 int drawn[max_setups];
 
-// Whether the picture marks kept line i in setup s: in the plan's setup that holds it best,
-// or without a plan in every setup that holds it with the margin asked.
+// The setups first .. end that mark kept line i: the plan's setup that holds it best, or
+// without a plan every setup that holds it with the margin asked. Those are a run of the
+// table, whose rf1 and rf2 ascend together: the setups from the first whose rf2 lies far
+// enough above the line to the last whose rf1 lies far enough below it.
+struct setup_run {
+    int first;
+    int end;
+};
+setup_run marking_setups(const settings& run, const setup_table& t, const kept_lines& kept,
+                         const plan* p, std::size_t i)
+{
+    if (!kept.lines[i].held)
+        return {0, 0};
+    const plan_line& r = kept.ranges[i];
+    if (p != nullptr)
+        return {r.setup, r.setup + 1};
+    const auto first =
+        static_cast<int>(std::lower_bound(t.rf2, t.rf2 + t.n, r.high + run.margin_khz) - t.rf2);
+    const auto end =
+        static_cast<int>(std::upper_bound(t.rf1, t.rf1 + t.n, r.low - run.margin_khz) - t.rf1);
+    return {first, std::max(first, end)};
+}
+
 bool is_marked(const settings& run, const setup_table& t, const kept_lines& kept, const plan* p,
                int s, std::size_t i)
 {
-    if (!kept.lines[i].held)
-        return false;
-    if (p != nullptr)
-        return kept.ranges[i].setup == s;
-    return line_margin(t, s, kept.ranges[i]) >= run.margin_khz;
+    const setup_run r = marking_setups(run, t, kept, p, i);
+    return s >= r.first && s < r.end;
 }
 
 // What the picture's captions and legend are read from.
@@ -129,19 +148,19 @@ void write_plan_rows(const settings& run, const setup_table& t, const source_lis
     write_comment(summary);
 }
 
-// Without a plan a line is marked in each setup that holds it, so the marks are counted first.
+// Without a plan a line is marked in each setup that holds it, so the marks are counted
+// first; each setup's then stand together, in the order of the lines.
 void write_picture(const settings& run, const setup_table& t, const source_list& sources,
                    const sky_shift& h, const kept_lines& kept, const plan* p)
 {
     const std::size_t n = kept.count;
-    std::size_t count = 0;
-    for (int s = 0; s < t.n; ++s) {
-        for (std::size_t i = 0; i < n; ++i)
-            count += is_marked(run, t, kept, p, s, i) ? 1 : 0;
+    static std::size_t at[max_setups];  // each setup's count, then where its next mark goes
+    std::fill(at, at + t.n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const setup_run r = marking_setups(run, t, kept, p, i);
+        for (int s = r.first; s < r.end; ++s)
+            ++at[s];
     }
-    auto* marks = static_cast<svg_mark*>(std::malloc((count > 0 ? count : 1) * sizeof(svg_mark)));
-    if (marks == nullptr)
-        fail(program, "out of memory for the picture", status_trouble);
     const bool listed = sources.n > 0;
     picture_text text{&run, &sources, &h, {}, {}};
     const bool strips = p != nullptr && h.n > 0 && h.at[0].daily_up != nullptr;
@@ -155,7 +174,7 @@ void write_picture(const settings& run, const setup_table& t, const source_list&
                     p != nullptr,
                     drawn,
                     0,
-                    marks,
+                    nullptr,
                     0,
                     misses,
                     0,
@@ -170,36 +189,42 @@ void write_picture(const settings& run, const setup_table& t, const source_list&
                     strip_of,
                     strip_name_of,
                     strips_what};
+    std::size_t count = 0;
+    for (int s = 0; s < t.n; ++s) {
+        if (at[s] > 0)
+            drawn[pic.nsetups++] = s;
+        const std::size_t marks_of_s = at[s];
+        at[s] = count;
+        count += marks_of_s;
+    }
+    auto* marks = static_cast<svg_mark*>(std::malloc((count > 0 ? count : 1) * sizeof(svg_mark)));
+    if (marks == nullptr)
+        fail(program, "out of memory for the picture", status_trouble);
     for (std::size_t i = 0; i < n; ++i) {
         const kept_line& l = kept.lines[i];
         if (!l.held)
             misses[pic.nmisses++] = {l.rest_khz, kept_name(kept, l), l.name_len,
                                      source_name(sources, l.source),
                                      source_name_len(sources, l.source)};
-    }
-    for (int s = 0; s < t.n; ++s) {
-        const int first = pic.nmarks;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (!is_marked(run, t, kept, p, s, i))
-                continue;
-            const kept_line& l = kept.lines[i];
+        const setup_run sr = marking_setups(run, t, kept, p, i);
+        for (int s = sr.first; s < sr.end; ++s) {
             const plan_line& r = kept.ranges[i];
-            const std::int64_t d = line_margin(t, s, r);
-            marks[pic.nmarks++] = {s,
-                                   static_cast<int>(i) + 1,
-                                   shown_frequency(t, h, s, r.low, r.high, l.source),
-                                   r.low,
-                                   r.high,
-                                   d,
-                                   kept_name(kept, l),
-                                   l.name_len,
-                                   l.source,
-                                   source_name(sources, l.source),
-                                   source_name_len(sources, l.source)};
+            marks[at[s]++] = {s,
+                              static_cast<int>(i) + 1,
+                              l.rest_khz,
+                              shown_frequency(t, h, s, r.low, r.high, l.source),
+                              r.low,
+                              r.high,
+                              line_margin(t, s, r),
+                              kept_name(kept, l),
+                              l.name_len,
+                              l.source,
+                              source_name(sources, l.source),
+                              source_name_len(sources, l.source)};
         }
-        if (pic.nmarks > first)
-            drawn[pic.nsetups++] = s;
     }
+    pic.marks = marks;
+    pic.nmarks = static_cast<int>(count);
     char title[160];
     std::snprintf(title, sizeof title,
                   "%s%d setup%s for %zu of %zu %s%s; in parentheses, each line's %smargin in MHz",

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "cells.hpp"
 #include "shown_text.hpp"
 
 namespace {
@@ -20,6 +21,20 @@ char* put_part(char* p, const label_part& part, label_style style)
 }
 
 }  // namespace
+
+rest_name name_of_rest(std::int64_t rest_khz)
+{
+    rest_name r{};
+    std::memcpy(put_mhz(r.text, rest_khz), " MHz", 5);
+    return r;
+}
+
+label_part line_lead(const char* name, std::size_t len, const rest_name& rest)
+{
+    if (len > 0)
+        return {name, len, true};
+    return {rest.text, std::strlen(rest.text), false};
+}
 
 char* put_label(char* out, const line_label& l, label_style style)
 {

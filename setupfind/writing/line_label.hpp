@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // A piece of a label: bytes from the input (a line's or a source's name), shown in the
 // label's style, or the program's own text (a margin, a line's place), copied as it is.
@@ -24,6 +25,15 @@ struct line_label {
 // terminal: typed texts as put_shown_text shows them (the picture, the setup file);
 // diagnostic: as quote shows them bare, each cut after quote_max bytes.
 enum class label_style { terminal, diagnostic };
+
+// A line without a name is named by its rest frequency, "86243.44 MHz".
+struct rest_name {
+    char text[32];
+};
+rest_name name_of_rest(std::int64_t rest_khz);
+
+// The lead of a line's label: its name (typed), or rest's text when it has none.
+label_part line_lead(const char* name, std::size_t len, const rest_name& rest);
 
 // Appends the label; needs room for 4 * (the typed bytes) + the rest + 16 bytes. Returns the
 // end (with diagnostic, where a NUL stands).

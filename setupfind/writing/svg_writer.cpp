@@ -294,10 +294,44 @@ void put_paragraph(const text_pool& pool, const paragraph& p)
     }
 }
 
-// The colours of the sources, the first also that of a run without a list.
-constexpr const char* colours[] = {"#c0392b", "#0072b2", "#009e73", "#9b59b6",
-                                   "#b7950b", "#d35400", "#2c3e50", "#7f8c8d"};
-const char* colour(int source) { return colours[source % 8]; }
+// The look of each source, the first also that of a run without a list: ten colours that
+// stand apart on white, each at least 3:1 against it, and once they run out the same with a
+// dash on every stroke and an outline for a window, so that no two of the first 40 sources
+// look alike.
+constexpr const char* colours[] = {"#c0392b", "#0072b2", "#009e73", "#9b59b6", "#b7950b",
+                                   "#d35400", "#2c3e50", "#7f8c8d", "#8c564b", "#d6338a"};
+constexpr int ncolours = sizeof colours / sizeof colours[0];
+constexpr const char* dashes[] = {"", "4 2", "1.5 1.5", "6 2 1.5 2"};
+constexpr int ndashes = sizeof dashes / sizeof dashes[0];
+const char* colour(int source) { return colours[source % ncolours]; }
+const char* dash(int source) { return dashes[source / ncolours % ndashes]; }
+
+// The stroke of source k's marks, leaders and ticks: its colour and, past the first ten, its
+// dash.
+struct stroke_text {
+    char text[64];
+};
+stroke_text stroke(int source)
+{
+    stroke_text s{};
+    const char* d = dash(source);
+    std::snprintf(s.text, sizeof s.text, "stroke=\"%s\"%s%s%s", colour(source),
+                  *d != '\0' ? " stroke-dasharray=\"" : "", d, *d != '\0' ? "\"" : "");
+    return s;
+}
+
+// The paint of source k's windows and legend swatch: filled with its colour, or past the
+// first ten outlined in its dashed stroke.
+stroke_text paint(int source)
+{
+    stroke_text s{};
+    if (*dash(source) == '\0')
+        std::snprintf(s.text, sizeof s.text, "fill=\"%s\"", colour(source));
+    else
+        std::snprintf(s.text, sizeof s.text, "fill=\"none\" stroke=\"%s\" stroke-dasharray=\"%s\"",
+                      colour(source), dash(source));
+    return s;
+}
 
 // An axis at y_px from first to last with a tick at every step and its value centred under
 // it, and the axis's name at the left of the values; a value that would run into the one
@@ -384,15 +418,51 @@ void break_label(text_pool& pool, text_lines& t, std::int64_t width_hpx)
     }
 }
 
-label_layout make_label(text_pool& pool, const svg_mark& m)
+// Copies a NUL-terminated text without its NUL.
+char* put_c_text(char* p, const char* text)
 {
+    while (*text != '\0')
+        *p++ = *text++;
+    return p;
+}
+
+// The text of the label of marks by_frequency[first .. end) of marks, one line's for one or
+// more sources: "NAME (MARGIN)", "NAME (SOURCE, MARGIN)", or for several sources
+// "NAME (SOURCE, MARGIN; SOURCE, MARGIN ...)"; scratch holds the asides after the first
+// source's name.
+text_lines label_text(text_pool& pool, text_pool& scratch, const svg_mark* marks,
+                      const int* by_frequency, int first, int end)
+{
+    const svg_mark& m = marks[by_frequency[first]];
     const mhz_text margin = mhz(m.margin_khz);
-    const line_label l{
-        {m.name, m.name_len, true},
-        {{m.source_name, m.source_len, true}, {margin.text, std::strlen(margin.text), false}},
-        true};
-    char* start = reserve_shown(pool, 4 * (m.name_len + m.source_len) + 64);
-    label_layout label{end_text(pool, put_label(start, l, label_style::terminal)), 0};
+    std::size_t more = std::strlen(margin.text);
+    for (int k = first + 1; k < end; ++k)
+        more += 4 * marks[by_frequency[k]].source_len + 32;
+    grow(scratch.shown, scratch.shown_room, more + 1);
+    char* q = scratch.shown;
+    q = put_c_text(q, margin.text);
+    for (int k = first + 1; k < end; ++k) {
+        const svg_mark& o = marks[by_frequency[k]];
+        *q++ = ';';
+        *q++ = ' ';
+        q = put_shown_text(q, o.source_name, o.source_len);
+        *q++ = ',';
+        *q++ = ' ';
+        const mhz_text d = mhz(o.margin_khz);
+        q = put_c_text(q, d.text);
+    }
+    const rest_name rest = name_of_rest(m.rest_khz);
+    const line_label l{line_lead(m.name, m.name_len, rest),
+                       {{m.source_name, m.source_len, true},
+                        {scratch.shown, static_cast<std::size_t>(q - scratch.shown), false}},
+                       true};
+    char* start = reserve_shown(pool, 4 * (m.name_len + m.source_len) + more + 64);
+    return end_text(pool, put_label(start, l, label_style::terminal));
+}
+
+label_layout make_label(text_pool& pool, text_lines text)
+{
+    label_layout label{text, 0};
     const char* shown = pool.shown + label.text.shown_at;
     break_label(pool, label.text,
                 at_size_hpx(text_width_em1000(shown, label.text.len), label_size_px));
@@ -448,7 +518,7 @@ void spread_labels(const std::int64_t* x_hpx, const label_layout* labels, int n,
     }
 }
 
-// One row of a panel: the labels of its marks first .. end (in order of frequency) with
+// One row of a panel: its labels first .. end (in order of frequency) with
 // their bottom ends at base_px, their leaders falling fan_px, and the band from top_px;
 // with more than one row in the panel, a heading saying which lines it holds.
 struct row_layout {
@@ -460,16 +530,24 @@ struct row_layout {
     int top_px;
 };
 
-// A setup's panel: its marks in order of frequency (by_frequency, into marks), their labels
-// and, for each, the x of its mark and of its label's first line; its heading, its rows
-// (nrows of the picture's rows from first_row), and where its two IF axes stand.
+// A setup's panel: its marks in order of frequency (all_by_frequency, into marks), those of
+// them that are named (by_frequency) and the x of each; their labels, label g naming marks
+// label_first[g] to label_first[g + 1] (one line's for sources whose marks lie within a label's
+// width), the x between its marks and the x of its first line; its heading, its rows (nrows of the
+// picture's rows from first_row), and where its two IF axes stand.
 struct panel_layout {
     int setup;
     const svg_mark* marks;
     int n;
-    int* by_frequency;
-    label_layout* labels;  // in order of frequency
-    std::int64_t* mark_x_hpx;
+    int* all_by_frequency;     // every mark
+    int nnamed;                // of them named: n, or in a picture of many its share
+    int* named_at;             // where each named one stands in all_by_frequency
+    int* by_frequency;         // the named ones
+    std::int64_t* mark_x_hpx;  // of the named ones
+    int nlabels;
+    int* label_first;
+    label_layout* labels;
+    std::int64_t* marks_x_hpx;
     std::int64_t* label_x_hpx;
     paragraph heading;
     std::size_t first_row;
@@ -479,12 +557,13 @@ struct panel_layout {
 };
 
 // A plan's overview: its heading, the ticks of the lines from ticks_px, each setup's bar in
-// its lane from bars_px, and the axis.
+// its lane from bars_px with its name under it, and the axis.
 struct overview_layout {
     paragraph heading;
     int ticks_px;
     int bars_px;
     int lane[max_setups];
+    paragraph bar_name[max_setups];
     int axis_px;
     paragraph strips_heading;  // with strips of the hours up
     paragraph* strip_names;    // each strip's name; the strip stands under its last line
@@ -493,13 +572,19 @@ struct overview_layout {
 // The whole picture as laid out, in the order drawn. The panels' arrays are parts of the
 // arrays of all marks, one after another.
 struct mark_arrays {
+    int* all_by_frequency;
+    int* named_at;
     int* by_frequency;
-    label_layout* labels;
     std::int64_t* mark_x_hpx;
+    int* label_first;  // a panel's has one more than its marks
+    label_layout* labels;
+    std::int64_t* marks_x_hpx;
     std::int64_t* label_x_hpx;
 };
 struct picture_layout {
     text_pool pool;
+    text_pool scratch;  // a label's asides as they are made
+    int* windows;       // a row's marks with windows as they are drawn
     mark_arrays all;
     row_layout* rows;  // the panels' rows, one panel's after another's
     std::size_t rows_used;
@@ -510,7 +595,12 @@ struct picture_layout {
     overview_layout overview;
     panel_layout panels[max_setups];
     paragraph misses_heading;
+    paragraph misses_more;  // how many are left out, where there are more than listed
     paragraph* misses;
+    int nmisses;                 // listed
+    std::int64_t range_gap_hpx;  // marks not named closer than this are drawn as one range
+    bool limited;                // names only some of its marks, as rule says
+    paragraph rule;
     int band_px;  // a band's height: a row of windows for each source
     int height_px;
 };
@@ -527,26 +617,51 @@ int row_end(const label_layout* labels, int first, int n, int per_row, int even)
 }
 
 // Lays out a row from y_px, placing its labels over their marks; returns the y after it.
-int lay_out_row(const setup_table& t, panel_layout& p, row_layout& r, int band_px, int y_px)
+int lay_out_row(panel_layout& p, row_layout& r, int band_px, int y_px)
 {
-    const int n = r.end - r.first;
     std::int64_t tallest_hpx = 0;
     std::int64_t furthest_hpx = 0;
-    std::int64_t* x = p.mark_x_hpx + r.first;
-    std::int64_t* at = p.label_x_hpx + r.first;
-    for (int k = 0; k < n; ++k) {
-        x[k] = axis_x_hpx(p.marks[p.by_frequency[r.first + k]].sky_khz, t.rf1[p.setup],
-                          t.rf2[p.setup]);
-        tallest_hpx = std::max(tallest_hpx, p.labels[r.first + k].widest_hpx);
+    for (int g = r.first; g < r.end; ++g)
+        tallest_hpx = std::max(tallest_hpx, p.labels[g].widest_hpx);
+    spread_labels(p.marks_x_hpx + r.first, p.labels + r.first, r.end - r.first,
+                  p.label_x_hpx + r.first);
+    for (int g = r.first; g < r.end; ++g) {
+        for (int k = p.label_first[g]; k < p.label_first[g + 1]; ++k)
+            furthest_hpx = std::max(furthest_hpx, std::abs(p.label_x_hpx[g] - p.mark_x_hpx[k]));
     }
-    spread_labels(x, p.labels + r.first, n, at);
-    for (int k = 0; k < n; ++k)
-        furthest_hpx = std::max(furthest_hpx, at[k] > x[k] ? at[k] - x[k] : x[k] - at[k]);
     // The leaders fall at least a quarter as far as they run sideways.
     r.fan_px = static_cast<int>(std::clamp<std::int64_t>(furthest_hpx / 400, 10, 80));
     r.base_px = y_px + static_cast<int>((tallest_hpx + 99) / 100);
     r.top_px = r.base_px + 6 + r.fan_px + 4;
     return r.top_px + band_px + axis_px;
+}
+
+// The marks of a row, named or not, in order of frequency: from its first label's first up
+// to the next row's.
+int row_marks_first(const panel_layout& p, const row_layout& r)
+{
+    return p.named_at[p.label_first[r.first]];
+}
+int row_marks_end(const panel_layout& p, const row_layout& r)
+{
+    return r.end < p.nlabels ? p.named_at[p.label_first[r.end]] : p.n;
+}
+
+// Whether mark end (in order of frequency) joins the label of marks first .. end: the same
+// line for another source, within a label's width of the first.
+bool joins_label(const panel_layout& p, int first, int end)
+{
+    const svg_mark& a = p.marks[p.by_frequency[first]];
+    const svg_mark& b = p.marks[p.by_frequency[end]];
+    if (b.source_name == nullptr || b.rest_khz != a.rest_khz || b.name_len != a.name_len ||
+        std::memcmp(b.name, a.name, a.name_len) != 0 ||
+        p.mark_x_hpx[end] - p.mark_x_hpx[first] > label_pitch_hpx)
+        return false;
+    for (int k = first; k < end; ++k) {
+        if (p.marks[p.by_frequency[k]].source == b.source)
+            return false;
+    }
+    return true;
 }
 
 // Lays out panel p (its setup, marks and arrays set) from y_px: sorts its marks by
@@ -556,38 +671,59 @@ int lay_out_panel(picture_layout& pic, const setup_table& t, panel_layout& p, in
     const svg_mark* marks = p.marks;
     const int n = p.n;
     for (int i = 0; i < n; ++i)
-        p.by_frequency[i] = i;
+        p.all_by_frequency[i] = i;
     // Of two lines at one frequency, the one that came first in the run first.
-    std::sort(p.by_frequency, p.by_frequency + n, [marks](int a, int b) {
+    std::sort(p.all_by_frequency, p.all_by_frequency + n, [marks](int a, int b) {
         return marks[a].sky_khz != marks[b].sky_khz ? marks[a].sky_khz < marks[b].sky_khz : a < b;
     });
+    // The named ones evenly through them, the first among them.
+    for (int j = 0; j < p.nnamed; ++j) {
+        p.named_at[j] = static_cast<int>(std::int64_t{j} * n / p.nnamed);
+        p.by_frequency[j] = p.all_by_frequency[p.named_at[j]];
+    }
     std::int64_t smallest = -1;
     for (int i = 0; i < n; ++i)
         smallest = smallest < 0 || marks[i].margin_khz < smallest ? marks[i].margin_khz : smallest;
     const int s = p.setup;
     char heading[256];
+    char named[32] = "";
+    if (p.nnamed < n)
+        std::snprintf(named, sizeof named, " (%d named)", p.nnamed);
     const int len =
         std::snprintf(heading, sizeof heading,
-                      "%s: rf1 %s to rf2 %s MHz, lo1 %s MHz, %d line%s, smallest margin %s MHz",
+                      "%s: rf1 %s to rf2 %s MHz, lo1 %s MHz, %d line%s%s, smallest margin %s MHz",
                       t.name[s], mhz(t.rf1[s]).text, mhz(t.rf2[s]).text, mhz(t.lo1[s]).text, n,
-                      n == 1 ? "" : "s", mhz(smallest < 0 ? 0 : smallest).text);
+                      n == 1 ? "" : "s", named, mhz(smallest < 0 ? 0 : smallest).text);
     p.heading = own_paragraph(pic.pool, heading, static_cast<std::size_t>(len), 12, y_px + 14, 16,
                               "heading");
     y_px = paragraph_end_px(p.heading) - 14;
     // The rows: as many as the labels' lines need, each with about as many lines.
+    const int nn = p.nnamed;
+    for (int i = 0; i < nn; ++i)
+        p.mark_x_hpx[i] = axis_x_hpx(marks[p.by_frequency[i]].sky_khz, t.rf1[s], t.rf2[s]);
+    p.nlabels = 0;
     int total = 0;
-    for (int i = 0; i < n; ++i) {
-        p.labels[i] = make_label(pic.pool, marks[p.by_frequency[i]]);
-        total += p.labels[i].text.lines;
+    for (int first = 0, end = 0; first < nn; first = end) {
+        end = first + 1;
+        while (end < nn && joins_label(p, first, end))
+            ++end;
+        const int g = p.nlabels++;
+        p.label_first[g] = first;
+        p.labels[g] = make_label(
+            pic.pool, label_text(pic.pool, pic.scratch, marks, p.by_frequency, first, end));
+        p.marks_x_hpx[g] = (p.mark_x_hpx[first] + p.mark_x_hpx[end - 1]) / 2;
+        total += p.labels[g].text.lines;
     }
+    p.label_first[p.nlabels] = nn;
     const int per_row = label_lines_a_row();
     const int least_rows = std::max(1, (total + per_row - 1) / per_row);
     const int even = (total + least_rows - 1) / least_rows;
     p.first_row = pic.rows_used;
     p.nrows = 0;
-    for (int first = 0; first < n; first = row_end(p.labels, first, n, per_row, even)) {
+    const int nl = p.nlabels;
+    for (int first = 0; first < nl; first = row_end(p.labels, first, nl, per_row, even)) {
         grow(pic.rows, pic.rows_room, pic.rows_used + 1);
-        pic.rows[pic.rows_used++] = {first, row_end(p.labels, first, n, per_row, even), {}, 0, 0,
+        pic.rows[pic.rows_used++] = {first, row_end(p.labels, first, nl, per_row, even), {}, 0, 0,
                                      0};
         ++p.nrows;
     }
@@ -596,12 +732,12 @@ int lay_out_panel(picture_layout& pic, const setup_table& t, panel_layout& p, in
         if (p.nrows > 1) {
             char what[96];
             const int w = std::snprintf(what, sizeof what, "lines %d to %d of %d, by frequency",
-                                        r.first + 1, r.end, n);
+                                        row_marks_first(p, r) + 1, row_marks_end(p, r), n);
             r.slice = own_paragraph(pic.pool, what, static_cast<std::size_t>(w), 11, y_px + 16, 14,
                                     "slice");
             y_px = paragraph_end_px(r.slice) - 10;
         }
-        y_px = lay_out_row(t, p, r, pic.band_px, y_px + 4);
+        y_px = lay_out_row(p, r, pic.band_px, y_px + 4);
     }
     p.if_axis_px = y_px + 4;
     p.first_if_axis_px = p.if_axis_px + axis_px + 4;
@@ -662,44 +798,79 @@ void put_strips(const picture_layout& pic, const svg_picture& p)
     }
 }
 
-// A plan's overview from y_px: the receiver band, each setup as a bar, in lanes where bars
-// overlap, and each marked line as a tick above them. Returns the y after it.
+// A plan's overview from y_px: the receiver band, each setup as a bar named under it with
+// the count of lines it holds, in lanes where bars or names would overlap, and each marked
+// line as a tick above them. Returns the y after it.
 constexpr std::int64_t overview_first = band_low;
 constexpr std::int64_t overview_last = band_high;
+constexpr int lane_px = 24;  // a bar of 8 px, and its name at 10 px under it
+constexpr int bar_name_px = 10;
 
-int lay_out_overview(picture_layout& pic, const setup_table& t, const svg_picture& p, int y_px)
+int lay_out_overview(picture_layout& pic, const setup_table& t, const svg_picture& p,
+                     const int* panel_n, int y_px)
 {
     overview_layout& o = pic.overview;
-    char what[160];
+    char what[200];
     const int n = std::snprintf(what, sizeof what,
                                 "The band from %d to %d MHz: each setup of the plan as a bar, "
-                                "each line it holds as a tick above them",
+                                "named with the count of lines it holds as its panel below, "
+                                "and each line as a tick above them",
                                 band_low_mhz, band_high_mhz);
     o.heading = own_paragraph(pic.pool, what, static_cast<std::size_t>(n), 11, y_px + 14, 14,
                               "overview_heading");
     o.ticks_px = paragraph_end_px(o.heading) - 6;
     o.bars_px = o.ticks_px + 14;
-    std::int64_t lane_end[max_setups];
+    std::int64_t lane_end_hpx[max_setups];
     int nlanes = 0;
     for (int i = 0; i < p.nsetups; ++i) {
         const int s = p.setups[i];
+        char name[48];
+        const int len = std::snprintf(name, sizeof name, "%s: %d", t.name[s], panel_n[i]);
+        const text_lines text = keep_shown(pic.pool, name, static_cast<std::size_t>(len));
+        const std::int64_t w =
+            at_size_hpx(text_width_em1000(name, static_cast<std::size_t>(len)), bar_name_px);
+        const std::int64_t x1 = axis_x_hpx(t.rf1[s], overview_first, overview_last);
+        const std::int64_t x2 = axis_x_hpx(t.rf2[s], overview_first, overview_last);
+        // The name centred under its bar, but within the picture's sides.
+        const std::int64_t name_x = std::clamp((x1 + x2 - w) / 2, std::int64_t{side_px} * 100,
+                                               std::int64_t{width_px - side_px} * 100 - w);
+        const std::int64_t from = std::min(x1, name_x);
         int lane = 0;
-        while (lane < nlanes && lane_end[lane] >= t.rf1[s])
+        while (lane < nlanes && lane_end_hpx[lane] > from)
             ++lane;
         nlanes = lane == nlanes ? nlanes + 1 : nlanes;
-        lane_end[lane] = t.rf2[s];
+        lane_end_hpx[lane] = std::max(x2, name_x + w) + 400;  // and a gap of 4 px
         o.lane[i] = lane;
+        o.bar_name[i] = make_paragraph(pic.pool, text, bar_name_px, name_x, text_room_hpx(),
+                                       o.bars_px + lane_px * lane + 19, lane_px, "bar_name");
     }
-    o.axis_px = o.bars_px + 11 * nlanes;
+    o.axis_px = o.bars_px + lane_px * nlanes;
     return lay_out_strips(pic, p, o.axis_px + axis_px + 6);
 }
 
-// Lays the whole picture out from y = 0, each panel's marks from panel_n, into pic.
+// Lays the whole picture out from y = 0, each panel's marks from panel_n, named_n of them
+// named, into pic.
 void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_picture& p,
-                     const int* panel_n)
+                     const int* panel_n, const int* named_n)
 {
     pic.title = own_paragraph(pic.pool, p.title, std::strlen(p.title), 15, 22, 19, "title");
     int y_px = paragraph_end_px(pic.title) - 19 + 6;
+    int named = 0;
+    for (int i = 0; i < p.nsetups; ++i)
+        named += named_n[i];
+    pic.limited = named < p.nmarks;
+    if (pic.limited) {
+        char rule[320];
+        const int n = std::snprintf(
+            rule, sizeof rule,
+            "%d of %d marks named, evenly through each panel in order of frequency; every mark "
+            "is drawn, those not named that stand close together as one range, and the table "
+            "lists them all.",
+            named, p.nmarks);
+        pic.rule =
+            own_paragraph(pic.pool, rule, static_cast<std::size_t>(n), 11, y_px + 12, 14, "rule");
+        y_px = paragraph_end_px(pic.rule) - 12;
+    }
     for (int i = 0; i < p.ncaptions; ++i) {
         const char* c = p.caption(p.context, i);
         pic.captions[i] =
@@ -717,15 +888,20 @@ void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_pictur
         y_px += 15 * pic.legend[k].text.lines;
     }
     if (p.plan)
-        y_px = lay_out_overview(pic, t, p, y_px);
+        y_px = lay_out_overview(pic, t, p, panel_n, y_px);
     for (int i = 0, m = 0; i < p.nsetups; m += panel_n[i++]) {
         panel_layout& panel = pic.panels[i];
         panel.setup = p.setups[i];
         panel.marks = p.marks + m;
         panel.n = panel_n[i];
+        panel.nnamed = named_n[i];
+        panel.all_by_frequency = pic.all.all_by_frequency + m;
+        panel.named_at = pic.all.named_at + m;
         panel.by_frequency = pic.all.by_frequency + m;
-        panel.labels = pic.all.labels + m;
         panel.mark_x_hpx = pic.all.mark_x_hpx + m;
+        panel.label_first = pic.all.label_first + m + i;
+        panel.labels = pic.all.labels + m;
+        panel.marks_x_hpx = pic.all.marks_x_hpx + m;
         panel.label_x_hpx = pic.all.label_x_hpx + m;
         y_px = lay_out_panel(pic, t, panel, y_px + 6);
     }
@@ -735,7 +911,17 @@ void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_pictur
                                        p.nmisses == 0 ? sizeof held - 1 : sizeof none - 1, 12,
                                        y_px + 20, 16, "misses");
     y_px = paragraph_end_px(pic.misses_heading);
-    for (int i = 0; i < p.nmisses; ++i) {
+    pic.nmisses = std::min(p.nmisses, picture_misses_max);
+    if (pic.nmisses < p.nmisses) {
+        char more[160];
+        const int n = std::snprintf(more, sizeof more,
+                                    "The first %d of %d are listed; the diagnostics name them all.",
+                                    pic.nmisses, p.nmisses);
+        pic.misses_more =
+            own_paragraph(pic.pool, more, static_cast<std::size_t>(n), 12, y_px, 16, "misses_more");
+        y_px = paragraph_end_px(pic.misses_more);
+    }
+    for (int i = 0; i < pic.nmisses; ++i) {
         const svg_miss& m = p.misses[i];
         char rest[48];
         if (m.rest_khz >= 0)
@@ -754,17 +940,63 @@ void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_pictur
     pic.height_px = y_px + 4;
 }
 
+// Where only some marks are named, marks closer than 2 px are drawn as one range, the
+// overview's ticks too; in a panel, marks further apart as well where the rows would
+// otherwise hold more than ranges_max ranges.
+constexpr std::int64_t range_gap_hpx = 200;
+constexpr std::int64_t ranges_max = 6000;
+
+// A range of count marks from x1 to x2, at sky frequencies low to high: the colour of their
+// source, or grey for several, paler than a mark, from half a pixel before the first to half
+// a pixel after the last.
+void put_range(const char* cls, std::int64_t x1, std::int64_t x2, int y_px, int h_px, int count,
+               std::int64_t low, std::int64_t high, int source)
+{
+    put("<rect class=\"%s\" data-count=\"%d\" data-low=\"%s\" data-high=\"%s\" x=\"%s\" "
+        "y=\"%d\" width=\"%s\" height=\"%d\" fill=\"%s\" fill-opacity=\"0.45\"/>\n",
+        cls, count, mhz(low).text, mhz(high).text, fixed2(x1 - 50).text, y_px,
+        fixed2(x2 - x1 + 100).text, h_px, source < 0 ? "#555555" : colour(source));
+}
+
+// The overview's ticks of a picture that names only some marks: all n marks in ranges of
+// ticks less than range_gap apart; order has room for n.
+void put_tick_ranges(const svg_mark* marks, int* order, int n, int y_px)
+{
+    std::sort(order, order + n,
+              [marks](int a, int b) { return marks[a].sky_khz < marks[b].sky_khz; });
+    for (int first = 0, end = 0; first < n; first = end) {
+        const svg_mark& m = marks[order[first]];
+        const std::int64_t x1 = axis_x_hpx(m.sky_khz, overview_first, overview_last);
+        std::int64_t x2 = x1;
+        int source = m.source;
+        for (end = first + 1; end < n; ++end) {
+            const svg_mark& o = marks[order[end]];
+            const std::int64_t x = axis_x_hpx(o.sky_khz, overview_first, overview_last);
+            if (x - x2 >= range_gap_hpx)
+                break;
+            x2 = x;
+            source = o.source == source ? source : -1;
+        }
+        put_range("ticks", x1, x2, y_px, 10, end - first, m.sky_khz, marks[order[end - 1]].sky_khz,
+                  source);
+    }
+}
+
 void put_overview(const picture_layout& pic, const setup_table& t, const svg_picture& p)
 {
     const overview_layout& o = pic.overview;
     put_paragraph(pic.pool, o.heading);
     put("<g class=\"overview\">\n");
-    for (int i = 0; i < p.nmarks; ++i) {
+    for (int i = 0; i < p.nmarks && pic.limited; ++i)
+        pic.windows[i] = i;
+    if (pic.limited)
+        put_tick_ranges(p.marks, pic.windows, p.nmarks, o.ticks_px);
+    for (int i = 0; i < p.nmarks && !pic.limited; ++i) {
         const hundredths x = fixed2(axis_x_hpx(p.marks[i].sky_khz, overview_first, overview_last));
         put("<line class=\"tick\" data-line=\"%d\" x1=\"%s\" y1=\"%d\" x2=\"%s\" y2=\"%d\" "
-            "stroke=\"%s\"/>\n",
+            "%s/>\n",
             p.marks[i].line, x.text, o.ticks_px, x.text, o.ticks_px + 10,
-            colour(p.marks[i].source));
+            stroke(p.marks[i].source).text);
     }
     for (int i = 0; i < p.nsetups; ++i) {
         const int s = p.setups[i];
@@ -772,8 +1004,9 @@ void put_overview(const picture_layout& pic, const setup_table& t, const svg_pic
         const std::int64_t x2 = axis_x_hpx(t.rf2[s], overview_first, overview_last);
         put("<rect class=\"setup\" data-setup=\"%s\" x=\"%s\" y=\"%d\" width=\"%s\" height=\"8\" "
             "fill=\"#2e6da4\"><title>%s: %s to %s MHz</title></rect>\n",
-            t.name[s], fixed2(x1).text, o.bars_px + 11 * o.lane[i], fixed2(x2 - x1).text, t.name[s],
-            mhz(t.rf1[s]).text, mhz(t.rf2[s]).text);
+            t.name[s], fixed2(x1).text, o.bars_px + lane_px * o.lane[i], fixed2(x2 - x1).text,
+            t.name[s], mhz(t.rf1[s]).text, mhz(t.rf2[s]).text);
+        put_paragraph(pic.pool, o.bar_name[i]);
     }
     // A tick every 1000 MHz where 40 px or more apart, else every 2000 or 4000 MHz.
     const std::int64_t band_mhz = (overview_last - overview_first) / 1000;
@@ -796,20 +1029,121 @@ void put_name(const char* name, std::size_t n)
     }
 }
 
+// A window drawn: marks by_frequency[at[first .. end)] of the row, one source's, whose
+// ranges over the window meet or come closer than a pixel, as one range from its lowest
+// frequency to its highest.
+void put_window(const setup_table& t, const panel_layout& p, const int* at, int first, int end,
+                int top_px)
+{
+    const svg_mark& m = p.marks[p.by_frequency[at[first]]];
+    std::int64_t high = m.high_khz;
+    put("<rect class=\"window\" data-line=\"");
+    for (int i = first; i < end; ++i) {
+        const svg_mark& o = p.marks[p.by_frequency[at[i]]];
+        put(i > first ? " %d" : "%d", o.line);
+        high = std::max(high, o.high_khz);
+    }
+    put("\"");
+    if (m.source_name != nullptr) {
+        put(" data-source=\"");
+        put_name(m.source_name, m.source_len);
+        put("\"");
+    }
+    const int s = p.setup;
+    const std::int64_t x1 = axis_x_hpx(m.low_khz, t.rf1[s], t.rf2[s]);
+    const std::int64_t x2 = axis_x_hpx(high, t.rf1[s], t.rf2[s]);
+    put(" data-low=\"%s\" data-high=\"%s\" x=\"%s\" y=\"%d\" width=\"%s\" height=\"6\" %s/>\n",
+        mhz(m.low_khz).text, mhz(high).text, fixed2(x1).text, top_px + 6 + 10 * m.source,
+        fixed2(x2 - x1).text, paint(m.source).text);
+}
+
+// The windows of a row's marks, each source's on a row of the band of its own: by source and
+// lowest frequency, a run of them that meet drawn as one range. at has room for the row's
+// marks.
+void put_windows(const setup_table& t, const panel_layout& p, const row_layout& r, int top_px,
+                 int* at)
+{
+    int n = 0;
+    for (int k = p.label_first[r.first]; k < p.label_first[r.end]; ++k) {
+        const svg_mark& m = p.marks[p.by_frequency[k]];
+        if (m.high_khz > m.low_khz)
+            at[n++] = k;
+    }
+    const svg_mark* marks = p.marks;
+    const int* order = p.by_frequency;
+    std::sort(at, at + n, [marks, order](int a, int b) {
+        const svg_mark& x = marks[order[a]];
+        const svg_mark& y = marks[order[b]];
+        if (x.source != y.source)
+            return x.source < y.source;
+        return x.low_khz != y.low_khz ? x.low_khz < y.low_khz : a < b;
+    });
+    const int s = p.setup;
+    for (int first = 0, end = 0; first < n; first = end) {
+        const svg_mark& m = marks[order[at[first]]];
+        std::int64_t high_x = axis_x_hpx(m.high_khz, t.rf1[s], t.rf2[s]);
+        for (end = first + 1; end < n; ++end) {
+            const svg_mark& o = marks[order[at[end]]];
+            if (o.source != m.source || axis_x_hpx(o.low_khz, t.rf1[s], t.rf2[s]) >= high_x + 100)
+                break;
+            high_x = std::max(high_x, axis_x_hpx(o.high_khz, t.rf1[s], t.rf2[s]));
+        }
+        put_window(t, p, at, first, end, top_px);
+    }
+}
+
+// The marks of a row that are not named, in ranges of those less than range_gap apart.
+void put_unnamed_marks(const setup_table& t, const panel_layout& p, const row_layout& r, int top_px,
+                       int band_px, std::int64_t gap_hpx)
+{
+    const int s = p.setup;
+    int named = p.label_first[r.first];
+    int count = 0;
+    std::int64_t x1 = 0;
+    std::int64_t x2 = 0;
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+    int source = 0;
+    for (int i = row_marks_first(p, r); i < row_marks_end(p, r); ++i) {
+        if (named < p.nnamed && p.named_at[named] == i) {
+            ++named;
+            continue;
+        }
+        const svg_mark& m = p.marks[p.all_by_frequency[i]];
+        const std::int64_t x = axis_x_hpx(m.sky_khz, t.rf1[s], t.rf2[s]);
+        if (count > 0 && x - x2 >= gap_hpx) {
+            put_range("marks", x1, x2, top_px, band_px, count, low, high, source);
+            count = 0;
+        }
+        if (count == 0) {
+            x1 = x;
+            low = m.sky_khz;
+            source = m.source;
+        }
+        source = m.source == source ? source : -1;
+        x2 = x;
+        high = m.sky_khz;
+        ++count;
+    }
+    if (count > 0)
+        put_range("marks", x1, x2, top_px, band_px, count, low, high, source);
+}
+
 void put_row(const picture_layout& pic, const setup_table& t, const panel_layout& p,
              const row_layout& r)
 {
     const int s = p.setup;
-    const int n = r.end - r.first;
     put("<g class=\"labels\" fill=\"#222222\">\n");
-    for (int k = r.first; k < r.end; ++k) {
-        const svg_mark& m = p.marks[p.by_frequency[k]];
-        const label_layout& l = p.labels[k];
+    for (int g = r.first; g < r.end; ++g) {
+        const label_layout& l = p.labels[g];
         const char* shown = pic.pool.shown + l.text.shown_at;
-        const hundredths bx = fixed2(p.label_x_hpx[k] + label_baseline_hpx);
-        put("<text class=\"label\" data-line=\"%d\" x=\"%s\" y=\"%d\" font-size=\"%d\" "
-            "transform=\"rotate(-90 %s %d)\">",
-            m.line, bx.text, r.base_px, label_size_px, bx.text, r.base_px);
+        const hundredths bx = fixed2(p.label_x_hpx[g] + label_baseline_hpx);
+        // data-line: the lines it names, one for each source
+        put("<text class=\"label\" data-line=\"");
+        for (int k = p.label_first[g]; k < p.label_first[g + 1]; ++k)
+            put(k > p.label_first[g] ? " %d" : "%d", p.marks[p.by_frequency[k]].line);
+        put("\" x=\"%s\" y=\"%d\" font-size=\"%d\" transform=\"rotate(-90 %s %d)\">", bx.text,
+            r.base_px, label_size_px, bx.text, r.base_px);
         for (int j = 0; j < l.text.lines; ++j) {
             const line_span& line = pic.pool.lines[l.text.lines_at + static_cast<std::size_t>(j)];
             if (l.text.lines > 1)
@@ -829,20 +1163,25 @@ void put_row(const picture_layout& pic, const setup_table& t, const panel_layout
         mhz(t.rf1[s]).text, mhz(t.rf2[s]).text, fixed2(axis_left_hpx()).text, top,
         fixed2(axis_right_hpx() - axis_left_hpx()).text, band_h, t.name[s], mhz(t.rf1[s]).text,
         mhz(t.rf2[s]).text);
-    for (int k = r.first; k < r.first + n; ++k) {
+    if (p.nnamed < p.n)  // under the named marks
+        put_unnamed_marks(t, p, r, top, band_h, pic.range_gap_hpx);
+    for (int k = p.label_first[r.first], g = r.first; k < p.label_first[r.end]; ++k) {
         const svg_mark& m = p.marks[p.by_frequency[k]];
         const hundredths x = fixed2(p.mark_x_hpx[k]);
-        const hundredths at = fixed2(p.label_x_hpx[k]);
+        while (p.label_first[g + 1] <= k)  // the label of mark k
+            ++g;
+        const hundredths at = fixed2(p.label_x_hpx[g]);
         put("<polyline class=\"leader\" data-line=\"%d\" points=\"%s,%d %s,%d %s,%d %s,%d\" "
-            "fill=\"none\" stroke=\"%s\" stroke-width=\"0.8\"/>\n",
+            "fill=\"none\" %s stroke-width=\"0.8\"/>\n",
             m.line, at.text, r.base_px + 3, at.text, r.base_px + 6, x.text,
-            r.base_px + 6 + r.fan_px, x.text, top, colour(m.source));
+            r.base_px + 6 + r.fan_px, x.text, top, stroke(m.source).text);
         put("<line class=\"mark\" data-line=\"%d\" data-frequency=\"%s\" data-margin=\"%s\" "
-            "x1=\"%s\" y1=\"%d\" x2=\"%s\" y2=\"%d\" stroke=\"%s\" stroke-width=\"1.5\"><title>",
+            "x1=\"%s\" y1=\"%d\" x2=\"%s\" y2=\"%d\" %s stroke-width=\"1.5\"><title>",
             m.line, mhz(m.sky_khz).text, mhz(m.margin_khz).text, x.text, top, x.text, top + band_h,
-            colour(m.source));
+            stroke(m.source).text);
         // The mark's title: its label without the margin.
-        const line_label title{{m.name, m.name_len, true},
+        const rest_name rest = name_of_rest(m.rest_khz);
+        const line_label title{line_lead(m.name, m.name_len, rest),
                                {{m.source_name, m.source_len, true}, {nullptr, 0, false}},
                                true};
         char shown[8 * name_max + 16];
@@ -850,21 +1189,8 @@ void put_row(const picture_layout& pic, const setup_table& t, const panel_layout
                 static_cast<std::size_t>(put_label(shown, title, label_style::terminal) - shown));
         put(": %s MHz, margin %s MHz</title></line>\n", mhz(m.sky_khz).text,
             mhz(m.margin_khz).text);
-        if (m.high_khz > m.low_khz) {
-            const std::int64_t x1 = axis_x_hpx(m.low_khz, t.rf1[s], t.rf2[s]);
-            const std::int64_t x2 = axis_x_hpx(m.high_khz, t.rf1[s], t.rf2[s]);
-            put("<rect class=\"window\" data-line=\"%d\"", m.line);
-            if (m.source_name != nullptr) {
-                put(" data-source=\"");
-                put_name(m.source_name, m.source_len);
-                put("\"");
-            }
-            put(" data-low=\"%s\" data-high=\"%s\" x=\"%s\" y=\"%d\" width=\"%s\" height=\"6\" "
-                "fill=\"%s\"/>\n",
-                mhz(m.low_khz).text, mhz(m.high_khz).text, fixed2(x1).text, top + 6 + 10 * m.source,
-                fixed2(x2 - x1).text, colour(m.source));
-        }
     }
+    put_windows(t, p, r, top, pic.windows);
     put_axis(top + band_h, t.rf1[s], t.rf2[s], 100000, "sky MHz", "sky");
 }
 
@@ -889,14 +1215,16 @@ void put_panel(const picture_layout& pic, const setup_table& t, const panel_layo
 void put_picture(const picture_layout& pic, const setup_table& t, const svg_picture& p)
 {
     put_paragraph(pic.pool, pic.title);
+    if (pic.limited)
+        put_paragraph(pic.pool, pic.rule);
     for (int i = 0; i < p.ncaptions; ++i)
         put_paragraph(pic.pool, pic.captions[i]);
     for (int k = 0; k < p.nsources; ++k) {
         const paragraph& name = pic.legend[k];
         put("<rect class=\"swatch\" data-source=\"");
         put_xml(pic.pool.shown + name.text.shown_at, name.text.len);
-        put("\" x=\"%d\" y=\"%d\" width=\"10\" height=\"10\" fill=\"%s\"/>\n", side_px,
-            name.y_px - 9, colour(k));
+        put("\" x=\"%d\" y=\"%d\" width=\"10\" height=\"10\" %s/>\n", side_px, name.y_px - 9,
+            paint(k).text);
         put_paragraph(pic.pool, name);
     }
     if (p.plan)
@@ -904,7 +1232,9 @@ void put_picture(const picture_layout& pic, const setup_table& t, const svg_pict
     for (int i = 0; i < p.nsetups; ++i)
         put_panel(pic, t, pic.panels[i]);
     put_paragraph(pic.pool, pic.misses_heading);
-    for (int i = 0; i < p.nmisses; ++i)
+    if (pic.nmisses < p.nmisses)
+        put_paragraph(pic.pool, pic.misses_more);
+    for (int i = 0; i < pic.nmisses; ++i)
         put_paragraph(pic.pool, pic.misses[i]);
 }
 
@@ -931,21 +1261,38 @@ void write_svg(const setup_table& t, const svg_picture& p)
             ++n;
         panel_n[i] = n;
     }
+    // Beyond picture_named_max marks, each panel names its share, one at least.
+    int named_n[max_setups] = {};
+    for (int i = 0; i < p.nsetups; ++i) {
+        named_n[i] = p.nmarks <= picture_named_max
+                         ? panel_n[i]
+                         : std::max(1, static_cast<int>(std::int64_t{panel_n[i]} *
+                                                        picture_named_max / p.nmarks));
+    }
     constexpr int pool_start = 4096;
     pic.pool = {allocate<char>(pool_start),      0, pool_start,
                 allocate<line_span>(pool_start), 0, pool_start};
     pic.captions = allocate<paragraph>(p.ncaptions);
     pic.legend = allocate<paragraph>(p.nsources);
-    pic.misses = allocate<paragraph>(p.nmisses);
+    pic.misses = allocate<paragraph>(std::min(p.nmisses, picture_misses_max));
     pic.overview.strip_names = allocate<paragraph>(p.nstrips);
+    pic.scratch = {allocate<char>(pool_start), 0, pool_start, nullptr, 0, 0};
+    pic.windows = allocate<int>(p.nmarks);
+    pic.all.all_by_frequency = allocate<int>(p.nmarks);
+    pic.all.named_at = allocate<int>(p.nmarks);
     pic.all.by_frequency = allocate<int>(p.nmarks);
-    pic.all.labels = allocate<label_layout>(p.nmarks);
     pic.all.mark_x_hpx = allocate<std::int64_t>(p.nmarks);
+    pic.all.label_first = allocate<int>(p.nmarks + p.nsetups);
+    pic.all.labels = allocate<label_layout>(p.nmarks);
+    pic.all.marks_x_hpx = allocate<std::int64_t>(p.nmarks);
     pic.all.label_x_hpx = allocate<std::int64_t>(p.nmarks);
     constexpr int rows_start = 64;
     pic.rows = allocate<row_layout>(rows_start);
     pic.rows_room = rows_start;
-    lay_out_picture(pic, t, p, panel_n);
+    lay_out_picture(pic, t, p, panel_n, named_n);
+    const auto rows = static_cast<std::int64_t>(pic.rows_used);
+    pic.range_gap_hpx =
+        std::max(range_gap_hpx, rows * (axis_right_hpx() - axis_left_hpx()) / ranges_max + 1);
     const int height = pic.height_px;
     put("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d "
         "%d\" font-family=\"DejaVu Sans, sans-serif\" font-size=\"12\">\n",
@@ -960,6 +1307,8 @@ void write_svg(const setup_table& t, const svg_picture& p)
         p.plan ? "An overview of the band with the plan's setups and lines, then " : "", p.nsetups,
         p.nsetups == 1 ? "" : "s", p.nmisses, p.nmisses == 1 ? "" : "s",
         p.nmisses == 1 ? "is" : "are");
+    if (pic.limited)
+        put(" Of the %d marks only some are named, as the line under the title says.", p.nmarks);
     put("</desc>\n");
     put("<rect width=\"%d\" height=\"%d\" fill=\"#ffffff\"/>\n", width_px, height);
     put_picture(pic, t, p);
@@ -971,9 +1320,15 @@ void write_svg(const setup_table& t, const svg_picture& p)
     std::free(pic.legend);
     std::free(pic.misses);
     std::free(pic.overview.strip_names);
+    std::free(pic.scratch.shown);
+    std::free(pic.windows);
+    std::free(pic.all.all_by_frequency);
+    std::free(pic.all.named_at);
     std::free(pic.all.by_frequency);
-    std::free(pic.all.labels);
     std::free(pic.all.mark_x_hpx);
+    std::free(pic.all.label_first);
+    std::free(pic.all.labels);
+    std::free(pic.all.marks_x_hpx);
     std::free(pic.all.label_x_hpx);
     std::free(pic.rows);
 }

@@ -8,13 +8,15 @@
 
 #include "lookup.hpp"
 
-// A line marked in one setup: the pair's number in the run (from 1), the sky frequency its
-// row shows, its sky range over the observing window (low == high for one instant), its
-// margin, its name, and the listed source it is shifted for (its index, and its name or
-// nullptr without a list); each name of at most name_max bytes.
+// A line marked in one setup: the pair's number in the run (from 1), its rest frequency
+// (which names it when it has no name), the sky frequency its row shows, its sky range over the
+// observing window (low == high for one instant), its margin, its name, and the listed source it is
+// shifted for (its index, and its name or nullptr without a list); each name of at most name_max
+// bytes.
 struct svg_mark {
     int setup;
     int line;
+    std::int64_t rest_khz;
     std::int64_t sky_khz;
     std::int64_t low_khz;
     std::int64_t high_khz;
@@ -68,6 +70,12 @@ struct svg_picture {
 inline constexpr int picture_width_min = 320;
 inline constexpr int picture_width_max = 4000;
 inline constexpr int picture_width_default = 940;
+
+// A picture of more marks names about this many, each panel its share evenly through its
+// marks, so that it stays small enough to open; it still draws every mark.
+inline constexpr int picture_named_max = 1000;
+// and lists at most this many of the lines that no setup holds.
+inline constexpr int picture_misses_max = 1000;
 
 // Writes the picture to standard output.
 void write_svg(const setup_table& t, const svg_picture& p);

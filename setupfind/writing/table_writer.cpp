@@ -1,6 +1,7 @@
 // The rows setupfind writes: aligned text for people, or tab-separated values for scripts.
 #include "table_writer.hpp"
 
+#include <algorithm>
 #include <cstdio>  // std::snprintf
 #include <cstring>
 
@@ -16,6 +17,7 @@ bool source_column = false;
 bool range_columns = false;
 bool hours_column = false;
 bool value_columns = false;
+std::size_t source_width = 0;  // in text mode, of the widest source's name as shown
 const setup_table* table = nullptr;
 
 // Rows wait here and leave in large writes.
@@ -110,9 +112,13 @@ void write_header()
     }
     if (value_columns)
         p = tsv ? put_text(p, "lgint\teu\t", 9) : put_text(p, "     lgint         eu", 21);
+    if (source_column && !tsv) {
+        p = put_text(p, "  source", 8);
+        p = put_blanks(p, source_width - 6);
+    }
     p = tsv ? put_text(p, "line", 4) : put_text(p, "  line", 6);
-    if (source_column)
-        p = tsv ? put_text(p, "\tsource", 7) : put_text(p, "  source", 8);
+    if (source_column && tsv)
+        p = put_text(p, "\tsource", 7);
     if (hours_column)
         p = put_text(p, "\tup_hours", 9);
     *p++ = '\n';
@@ -150,8 +156,8 @@ std::size_t frequency_len = 0;
 std::int64_t frequency_shown = -1;
 char rest_cell[160];  // with range or value columns, their cells after it
 std::size_t rest_len = 0;
-const char* source_name = nullptr;
-std::size_t source_len = 0;
+const char* row_source = nullptr;
+std::size_t row_source_len = 0;
 char hours_cell[32];  // a tab and the hours the source is up
 std::size_t hours_len = 0;
 
@@ -178,6 +184,31 @@ void make_frequency_cell(std::int64_t khz)
     frequency_shown = khz;
 }
 
+// The characters of shown text: its bytes but those that continue a UTF-8 character.
+std::size_t characters(const char* shown, const char* end)
+{
+    std::size_t w = 0;
+    for (const char* c = shown; c < end; ++c)
+        w += (static_cast<unsigned char>(*c) & 0xc0) != 0x80 ? 1 : 0;
+    return w;
+}
+
+std::size_t shown_width(const char* name, std::size_t n)
+{
+    char shown[4 * name_max];
+    return characters(shown, put_shown_text(shown, name, n));
+}
+
+// In text mode the source's cell, padded to the column's width, stands before the line's
+// name, and a row without a name ends at the source's last character.
+char* put_source_cell(char* p)
+{
+    p = put_blanks(p, 2);
+    const char* start = p;
+    p = put_shown_text(p, row_source, row_source_len);
+    return put_blanks(p, source_width - characters(start, p));
+}
+
 }  // namespace
 
 void write_comment(const char* text)
@@ -195,15 +226,20 @@ void write_comment(const char* text)
     used = static_cast<std::size_t>(p - out);
 }
 
-void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, bool sources,
-                 bool ranges, bool hours)
+void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each,
+                 const source_list& sources, bool ranges,
+                 bool hours)
 {
     range_columns = ranges;
     hours_column = hours && tsv_rows;
     table = &t;
     tsv = tsv_rows;
     flush_each = flush_after_each;
-    source_column = sources;
+    source_column = sources.n > 0;
+    source_width = 6;  // "source"
+    for (int k = 0; k < sources.n; ++k)
+        source_width =
+            std::max(source_width, shown_width(sources.at[k].name, sources.at[k].name_len));
     make_setup_cells();
 }
 
@@ -226,8 +262,8 @@ void start_answer(std::int64_t rest_khz, const char* source, std::size_t n, std:
     if (value_columns)
         p = put_value_cells(p, values);
     rest_len = static_cast<std::size_t>(p - rest_cell);
-    source_name = source;
-    source_len = n;
+    row_source = source;
+    row_source_len = n;
 }
 
 void write_row(int s, std::int64_t sky_khz, std::int64_t d, const char* name, std::size_t n)
@@ -245,21 +281,20 @@ void write_row(int s, std::int64_t sky_khz, std::int64_t d, const char* name, st
     if (tsv) {
         *p++ = '\t';
         p = put_tsv_text(p, name, n);
-    } else if (n > 0) {
-        p = put_blanks(p, 2);
-        p = put_shown_text(p, name, n);
-    } else if (!source_column) {
-        while (p[-1] == ' ')  // no name: the row ends at its last digit
-            --p;
+        if (source_column) {
+            *p++ = '\t';
+            p = put_tsv_text(p, row_source, row_source_len);
+        }
     } else {
-        p = put_blanks(p, 2);
-    }
-    if (source_column && tsv) {
-        *p++ = '\t';
-        p = put_tsv_text(p, source_name, source_len);
-    } else if (source_column) {
-        p = put_blanks(p, 2);
-        p = put_shown_text(p, source_name, source_len);
+        if (source_column)
+            p = put_source_cell(p);
+        if (n > 0) {
+            p = put_blanks(p, 2);
+            p = put_shown_text(p, name, n);
+        } else {
+            while (p[-1] == ' ')  // no name: the row ends at its last character
+                --p;
+        }
     }
     if (hours_column)
         p = put_text(p, hours_cell, hours_len);

@@ -6,16 +6,19 @@
 
 #include "kept_lines.hpp"
 #include "lookup.hpp"
+#include "sources.hpp"
 
 // Makes the cells that stay the same in every row. tsv_rows: tab-separated values;
 // otherwise text, with every byte of a name that could act on a terminal escaped.
 // flush_after_each: hand the rows to the system after each answer (a terminal waits for
-// them); otherwise they leave in large writes. sources: rows end in a column `source`.
+// them); otherwise they leave in large writes. With listed sources (none: no column), each
+// row names its source: in TSV in a last column `source`, in text in a column `source`
+// before `line`, as wide as the widest source's name, so that the names stand in a column.
 // ranges: over a window, columns `low` and `high` after `rest` give each line's lowest and
 // highest sky frequency. hours: TSV rows end in a column `up_hours`, the hours of the
 // window that the row's source is up (text has them in the "# " lines).
-void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each, bool sources,
-                 bool ranges = false, bool hours = false);
+void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each,
+                 const source_list& sources, bool ranges = false, bool hours = false);
 
 // Writes a line "# text" in text mode, escaped as a name is; nothing in TSV.
 void write_comment(const char* text);

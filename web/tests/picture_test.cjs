@@ -1,8 +1,8 @@
 // setupfind's pictures as Chromium lays them out, with its own fonts and text boxes: for the
 // README's plan of three sources, dense panels, long names and a phone's width, no text runs
 // past an edge, into another or under 9 px, no mark, leader or tick runs through a text but
-// its own line's label, every held (source, line) pair is named, and no two sources' windows
-// share a row.
+// its own line's label, every held (source, line) pair is named (one label may name a line
+// for several sources), and no two sources' windows share a row.
 // Usage: node picture_test.cjs SETUPFIND SOURCE_DIR WORK_DIR
 // Chromium is $ORVA_CHROMIUM, or chromium on the PATH.
 'use strict';
@@ -25,6 +25,8 @@ const cases = [
     {name: 'long-names', lines: 'tests/long_names.lines', args: ['--plan']},
     {name: 'three-sources-360', lines: 'docs/orion-kl-3mm.lines', args: [...three_sources, '--width=360']},
     {name: 'sixty-lines-360', lines: 'tests/dense_panel.lines', args: ['--plan', '--width=360']},
+    {name: 'six-sources', lines: 'docs/orion-kl-3mm.lines',
+     args: ['--plan', '--sources=tests/six_sources.sources', ...semester]},
 ];
 
 function run(args, lines) {
@@ -50,8 +52,18 @@ function held_labels(c) {
     return rows.filter((l) => l !== '').map((l) => {
         const f = l.split('\t');
         const margin = f[col.margin];
-        return 'source' in col ? `${shown(f[col.line])} (${shown(f[col.source])}, ${margin})`
-                               : `${shown(f[col.line])} (${margin})`;
+        // An unnamed line by its rest frequency.
+        const name = f[col.line] === '' ? `${f[col.rest]} MHz` : shown(f[col.line]);
+        return 'source' in col ? `${name} (${shown(f[col.source])}, ${margin})` : `${name} (${margin})`;
+    }).sort();
+}
+
+// The labels as one for each pair: "NAME (S1, M1; S2, M2)" as "NAME (S1, M1)" and
+// "NAME (S2, M2)".
+function one_label_a_pair(labels) {
+    return labels.flatMap((l) => {
+        const at = l.lastIndexOf(' (');
+        return l.slice(at + 2, -1).split('; ').map((aside) => `${l.slice(0, at)} (${aside})`);
     }).sort();
 }
 
@@ -63,7 +75,7 @@ function measure() {
     const problems = [];
     const texts = [...svg.querySelectorAll('text')].map((t) => ({
         element: t, box: t.getBoundingClientRect(), text: t.textContent,
-        line: t.classList.contains('label') ? t.dataset.line : null,
+        lines: t.classList.contains('label') ? t.dataset.line.split(' ') : null,
     }));
     const inside = (b, x, y) => x > b.left && x < b.right && y > b.top && y < b.bottom;
     const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -85,7 +97,7 @@ function measure() {
         for (let at = 0; at <= length; at += 1) {
             const p = path.getPointAtLength(at).matrixTransform(m);
             for (const t of texts)
-                if ((t.line === null || t.line !== own || !path.classList.contains('leader') &&
+                if ((t.lines === null || !t.lines.includes(own) || !path.classList.contains('leader') &&
                      !path.classList.contains('mark')) && inside(t.box, p.x, p.y)) {
                     problems.push(`the ${path.getAttribute('class')} of line ${own} runs through "${t.text}"`);
                     break;
@@ -98,7 +110,7 @@ function measure() {
         for (const v of windows.slice(i + 1))
             if (w.source !== v.source && w.box.top < v.box.bottom && v.box.top < w.box.bottom)
                 problems.push(`the windows of ${w.source} and ${v.source} share a row`);
-    const labels = texts.filter((t) => t.line !== null).map((t) => t.text).sort();
+    const labels = texts.filter((t) => t.lines !== null).map((t) => t.text);
     return {problems: problems.slice(0, 20), labels, smallest};
 }
 
@@ -122,6 +134,6 @@ for (const c of cases) {
         await page.close();
         assert.deepEqual(shown.problems, []);
         assert.ok(shown.smallest >= 9, `text of ${shown.smallest} px`);
-        assert.deepEqual(shown.labels, held_labels(c));
+        assert.deepEqual(one_label_a_pair(shown.labels), held_labels(c));
     });
 }
