@@ -652,6 +652,7 @@ test('the page\'s policy refuses inline script', async () => {
 
 test('nothing but the page\'s own files is loaded, and nothing is refused', () => {
     assert.ok(requests.length > 0);
-    assert.deepEqual(requests.filter((u) => !u.startsWith('file://')), []);
+    // blob: is the worker's script, which the page makes from its own setupfind.js.
+    assert.deepEqual(requests.filter((u) => !u.startsWith('file://') && !u.startsWith('blob:null/')), []);
     assert.deepEqual(problems, []);
 });
