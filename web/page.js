@@ -11,9 +11,10 @@ const $ = (id) => document.getElementById(id);
 const picked = {};
 const encoder = new TextEncoder();
 
-// The program runs in a worker, off the page's thread, which starts from the text the build
-// put in setupfind.js; the module is compiled here once from the bytes beside it and handed to
-// every run. Cancelling ends the worker, and the next run starts a new one.
+// The program runs in workers, off the page's thread, which start from the text the build put
+// in setupfind.js; the module is compiled here once from the bytes beside it and handed to
+// every run. Two workers let the picture's run go on beside the table's. Cancelling ends them,
+// and the next run starts new ones.
 const compiled = (() => {
     const text = atob(setupfind_wasm);
     const bytes = new Uint8Array(text.length);
@@ -22,44 +23,47 @@ const compiled = (() => {
     return WebAssembly.compile(bytes);
 })();
 const worker_url = URL.createObjectURL(new Blob([setupfind_worker], {type: 'text/javascript'}));
-let worker = null;
+const workers = [null, null];  // the table's and downloads' lane, and the picture's
 const waiting = new Map();  // run id -> its promise's resolve and reject
 let next_run = 0;
 
 // The error a run that was cancelled ends with.
 class cancelled_run extends Error {}
 
-function stop_worker(reason) {
-    worker?.terminate();
-    worker = null;
+function stop_workers(reason) {
+    for (const [lane, worker] of workers.entries()) {
+        worker?.terminate();
+        workers[lane] = null;
+    }
     for (const {reject} of waiting.values())
         reject(reason);
     waiting.clear();
 }
 
-function start_worker() {
-    worker = new Worker(worker_url);
+function start_worker(lane) {
+    const worker = new Worker(worker_url);
     worker.onmessage = (event) => {
         const run = waiting.get(event.data.id);
         waiting.delete(event.data.id);
         run?.resolve(event.data);
     };
-    worker.onerror = (event) => stop_worker(new Error(event.message));
+    worker.onerror = (event) => stop_workers(new Error(event.message));
+    workers[lane] = worker;
 }
 
-// Runs setupfind once: args, standard input's bytes, and files mapping names to their bytes.
-// It resolves to what the program wrote and its status, or rejects with cancelled_run, at
-// once if it is a step of a run that was cancelled.
-async function run_setupfind(args, stdin, files, run = null) {
+// Runs setupfind once in the worker of the lane: args, standard input's bytes, and files
+// mapping names to their bytes. It resolves to what the program wrote and its status, or
+// rejects with cancelled_run, at once if it is a step of a run that was cancelled.
+async function run_setupfind(args, stdin, files, run = null, lane = 0) {
     const module = await compiled;
     if (run?.cancelled)
         throw new cancelled_run('cancelled');
-    if (worker === null)
-        start_worker();
+    if (workers[lane] === null)
+        start_worker(lane);
     const id = ++next_run;
     const answer = await new Promise((resolve, reject) => {
         waiting.set(id, {resolve, reject});
-        worker.postMessage({id, module, args, stdin, files: [...files]});
+        workers[lane].postMessage({id, module, args, stdin, files: [...files]});
     });
     if (run?.cancelled)
         throw new cancelled_run('cancelled');
@@ -185,7 +189,7 @@ function show_picture(bytes) {
         picture.textContent = 'The picture is not valid SVG.';
         return;
     }
-    picture.appendChild(document.importNode(root, true));
+    picture.appendChild(document.adoptNode(root));
 }
 
 // A picture wider than its box scrolls in it, and then takes the keyboard's focus too.
@@ -264,28 +268,31 @@ function show_table(text) {
     output.replaceChildren(...blocks);
 }
 
-// The request's picture, drawn for its box's width where the program takes one.
+// The request's picture, drawn for its box's width where the program takes one, in the
+// picture's worker: {drawn, width}.
 let drawn_width = null;
 
-async function draw_picture(request) {
+async function make_picture(request) {
     await help_read;
     $('picture-box').hidden = false;  // measured as shown
-    drawn_width = has_width ? picture_width() : null;
-    const width = drawn_width === null ? [] : ['--width=' + drawn_width];
-    let drawn;
-    try {
-        drawn = await run_setupfind([...request.args, '--svg', ...width], request.stdin,
-                                    request.files, request.run);
-    } catch (e) {
-        $('picture').replaceChildren();
-        $('picture-box').hidden = true;
-        throw e;
-    }
+    const width = has_width ? picture_width() : null;
+    const drawn = await run_setupfind([...request.args, '--svg', ...(width === null ? [] : ['--width=' + width])],
+                                      request.stdin, request.files, request.run, 1);
+    return {drawn, width};
+}
+
+function show_drawn({drawn, width}) {
+    drawn_width = width;
     made['--svg'] = drawn;
     offer_downloads();
     show_picture(drawn.stdout);
     $('picture-box').hidden = drawn.stdout.length === 0;
     mark_scrolling($('picture'));
+}
+
+function hide_picture() {
+    $('picture').replaceChildren();
+    $('picture-box').hidden = true;
 }
 
 // A window turned or resized has the picture drawn anew for its box's new width.
@@ -299,7 +306,7 @@ function redraw_for_width() {
             return;
         redrawing = true;
         try {
-            await draw_picture(last_request);
+            show_drawn(await make_picture(last_request));
         } catch (e) {
             if (!(e instanceof cancelled_run))
                 show_diagnostics('The page could not run setupfind: ' + e);
@@ -349,10 +356,11 @@ function cancel_run() {
         return;
     if (running !== null)
         running.cancelled = true;
-    stop_worker(new cancelled_run('cancelled'));
+    stop_workers(new cancelled_run('cancelled'));
 }
 
-// A run cancelled before its table leaves no answer; one cancelled later keeps what it showed.
+// A run cancelled before its table leaves no answer, and one cancelled before its picture no
+// picture; one cancelled later keeps what it showed.
 function show_cancelled(run) {
     if (run.step === 'the table') {
         $('output').textContent = '';
@@ -361,15 +369,15 @@ function show_cancelled(run) {
         made = {};
         offering = false;
         offer_downloads();
-        $('picture').replaceChildren();
-        $('picture-box').hidden = true;
     }
+    if (run.step !== 'the downloads')
+        hide_picture();
     $('status').textContent = 'none (cancelled during ' + run.step + ')';
     $('timing').textContent = (performance.now() - run.started).toFixed(1);
 }
 
-// Runs the form: the table, shown as soon as it is made, then the picture, then the
-// downloads. It returns false if a newer run took its place.
+// Runs the form: the table, shown as soon as it is made, and the picture, made meanwhile and
+// shown after the table, then the downloads. It returns false if a newer run took its place.
 async function run_form() {
     cancel_run();
     const run = begin_run();
@@ -378,6 +386,8 @@ async function run_form() {
     last_request = request;
     show_command(command_words(request));
     $('answer').hidden = false;
+    const picture = make_picture(request);
+    picture.catch(() => {});  // awaited below, once the table is shown
     try {
         const answer = await run_setupfind(request.args, request.stdin, request.files, run);
         show_table(decoder.decode(answer.stdout));
@@ -391,7 +401,7 @@ async function run_form() {
         offering = answer.status !== 2;
         offer_downloads();
         run.step = 'the picture';
-        await draw_picture(request);
+        show_drawn(await picture);
         performance.mark('picture shown');
         run.step = 'the downloads';
         if (answer.status !== 2)
@@ -426,11 +436,11 @@ let made = {};
 let offering = false;
 
 async function make_downloads(request) {
-    for (const mode of ['--tsv', '--entries']) {
+    await Promise.all(['--tsv', '--entries'].map(async (mode, lane) => {
         made[mode] = await run_setupfind([...request.args, mode], request.stdin, request.files,
-                                         request.run);
+                                         request.run, lane);
         offer_downloads();
-    }
+    }));
 }
 
 // The line that ends a refused run's diagnostics says what stopped it.

@@ -5,35 +5,26 @@
 // defines create_setupfind, in front of this file in the worker's script (embed_wasm.cjs).
 'use strict';
 
-// Bytes a program writes, collected one at a time as the C library hands them over.
-class byte_sink {
-    constructor() {
-        this.bytes = new Uint8Array(4096);
-        this.length = 0;
+// Standard input, output and error are files of the program's file system, outside its
+// folder /in: the C library then reads and writes them a buffer at a time, where a device
+// would call into the page for every byte.
+const std_files = ['/stdin', '/stdout', '/stderr'];
+
+function open_std_files(fs, stdin_bytes) {
+    fs.writeFile(std_files[0], stdin_bytes);
+    for (const [fd, flags] of [[0, 'r'], [1, 'w'], [2, 'w']]) {
+        fs.close(fs.getStream(fd));
+        if (fs.open(std_files[fd], flags).fd !== fd)  // the lowest free descriptor
+            throw new Error('standard stream ' + fd + ' not reopened');
     }
-    put(b) {
-        if (this.length === this.bytes.length) {
-            const grown = new Uint8Array(this.bytes.length * 2);
-            grown.set(this.bytes);
-            this.bytes = grown;
-        }
-        this.bytes[this.length++] = b & 255;
-    }
-    take() { return this.bytes.slice(0, this.length); }
 }
 
 // One run in a fresh instance: the program keeps its state in static arrays and ends with
 // exit(), so an instance serves one run. files is a list of [name, bytes].
 async function run_setupfind(module, args, stdin_bytes, files) {
-    const out = new byte_sink();
-    const err = new byte_sink();
-    let next = 0;
     let status = null;
     const config = {
         noInitialRun: true,
-        stdin: () => (next < stdin_bytes.length ? stdin_bytes[next++] : null),
-        stdout: (b) => out.put(b),
-        stderr: (b) => err.put(b),
         onExit: (code) => { status = code; },
         print: () => {},
         printErr: () => {},
@@ -44,23 +35,35 @@ async function run_setupfind(module, args, stdin_bytes, files) {
     };
     const started = performance.now();
     const program = await create_setupfind(config);
-    program.FS.mkdir('/in');
+    const fs = program.FS;
+    open_std_files(fs, stdin_bytes);
+    fs.mkdir('/in');
     for (const [name, bytes] of files) {
         const slash = name.lastIndexOf('/');
         if (slash > 0)
-            program.FS.mkdirTree('/in/' + name.slice(0, slash));
-        program.FS.writeFile('/in/' + name, bytes);
+            fs.mkdirTree('/in/' + name.slice(0, slash));
+        fs.writeFile('/in/' + name, bytes);
     }
-    program.FS.chdir('/in');
+    fs.chdir('/in');
     let returned;
+    let stopped = '';
     try {
         returned = program.callMain([...args]);  // a copy: callMain may change the array it is given
     } catch (e) {
-        for (const b of new TextEncoder().encode('setupfind stopped: ' + e + '\n'))
-            err.put(b);
+        stopped = 'setupfind stopped: ' + e + '\n';
     }
-    const ms = performance.now() - started;
-    return {stdout: out.take(), stderr: err.take(), status: status ?? returned, ms};
+    const stderr = fs.readFile(std_files[2]);
+    const answer = {stdout: fs.readFile(std_files[1]), status: status ?? returned};
+    answer.stderr = stopped === '' ? stderr : concat(stderr, new TextEncoder().encode(stopped));
+    answer.ms = performance.now() - started;
+    return answer;
+}
+
+function concat(a, b) {
+    const both = new Uint8Array(a.length + b.length);
+    both.set(a);
+    both.set(b, a.length);
+    return both;
 }
 
 self.onmessage = async (event) => {
