@@ -1,6 +1,6 @@
 // The page's side of setupfind: it turns the form into the program's arguments, standard
 // input and files (request.js says how), runs the program's own main in a new WebAssembly
-// instance, and shows what the program wrote. It works nothing out itself. Everything the
+// instance in a worker (worker.js), and shows what the program wrote. It works nothing out itself. Everything the
 // program writes is shown as text; the picture is parsed as XML, so that a name holding markup
 // stays text.
 'use strict';
@@ -376,6 +376,13 @@ function show_cancelled(run) {
     $('timing').textContent = (performance.now() - run.started).toFixed(1);
 }
 
+// Resolves once the page has drawn a frame of what it shows now, or after 100 ms in a page
+// that is hidden and draws none.
+const painted = () => new Promise((resolve) => {
+    setTimeout(resolve, 100);
+    requestAnimationFrame(() => setTimeout(resolve));
+});
+
 // Runs the form: the table, shown as soon as it is made, and the picture, made meanwhile and
 // shown after the table, then the downloads. It returns false if a newer run took its place.
 async function run_form() {
@@ -401,6 +408,7 @@ async function run_form() {
         offering = answer.status !== 2;
         offer_downloads();
         run.step = 'the picture';
+        await painted();  // the table first, though the picture be ready with it
         show_drawn(await picture);
         performance.mark('picture shown');
         run.step = 'the downloads';
