@@ -393,6 +393,7 @@ async function run_form() {
     last_request = request;
     show_command(command_words(request));
     $('answer').hidden = false;
+    $('picture').replaceChildren();  // the last answer's, which the table's frame need not lay out
     const picture = make_picture(request);
     picture.catch(() => {});  // awaited below, once the table is shown
     try {
