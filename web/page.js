@@ -318,14 +318,17 @@ function redraw_for_width() {
     }, 150);
 }
 
-// The run in progress, if any: {step, started}. A run that takes longer than progress_after
-// ms says which of its steps it is at and offers to cancel; a new run cancels it too.
+// The run in progress, if any: {step, started, ticks, cancelled}. A run that takes longer than
+// progress_after ms says which of its steps it is at and for how long, and offers to cancel;
+// a new run cancels it too. A screen reader hears the step, not every tenth of a second.
 let running = null;
 const progress_after = 500;
 
 function show_progress(run) {
-    const seconds = ((performance.now() - run.started) / 1000).toFixed(1);
-    $('progress').textContent = 'Running setupfind: ' + run.step + ', ' + seconds + ' s';
+    const step = 'Running setupfind: ' + run.step;
+    if ($('progress-step').textContent !== step)
+        $('progress-step').textContent = step;
+    $('progress-time').textContent = ', ' + ((performance.now() - run.started) / 1000).toFixed(1) + ' s';
     $('progress').hidden = false;
     $('cancel').hidden = false;
 }
