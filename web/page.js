@@ -396,7 +396,14 @@ async function run_form() {
     last_request = request;
     show_command(command_words(request));
     $('answer').hidden = false;
-    $('picture').replaceChildren();  // the last answer's, which the table's frame need not lay out
+    // The last answer's downloads and facts are not this run's; its picture is not laid out
+    // anew for the table's frame.
+    made = {};
+    offering = false;
+    offer_downloads();
+    $('status').textContent = '…';
+    $('timing').textContent = '…';
+    $('picture').replaceChildren();
     const picture = make_picture(request);
     picture.catch(() => {});  // awaited below, once the table is shown
     try {
