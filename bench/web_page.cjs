@@ -39,23 +39,28 @@ function native_ms(args, list, width) {
 }
 
 // One click of the form's button with the list in the box: [to the table, to the picture] in
-// ms, each to the first frame after the page showed it, and the picture's bytes.
+// ms, and the picture's bytes. The page marks the table once a frame has drawn it, and the
+// picture once it is in the page, which the next frame draws.
 async function click_to_picture(page) {
     return page.evaluate(async () => {
         const started = performance.now();
         const frame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r)));
-        const shown = (name) => new Promise((resolve) => {
+        const shown = (name, then_drawn) => new Promise((resolve) => {
             const watch = new PerformanceObserver((list) => {
-                if (list.getEntriesByName(name).some((e) => e.startTime >= started)) {
-                    watch.disconnect();
+                const mark = list.getEntriesByName(name).find((e) => e.startTime >= started);
+                if (mark === undefined)
+                    return;
+                watch.disconnect();
+                if (then_drawn)
                     frame().then(() => resolve(performance.now() - started));
-                }
+                else
+                    resolve(mark.startTime - started);
             });
             watch.observe({type: 'mark'});
         });
-        const table = shown('table shown');
-        const picture = shown('picture shown');
-        const answered = shown('answered');
+        const table = shown('table shown', false);
+        const picture = shown('picture shown', true);
+        const answered = shown('answered', false);
         document.getElementById('run').click();
         const result = [await table, await picture];
         await answered;

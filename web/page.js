@@ -45,7 +45,10 @@ function start_worker(lane) {
     worker.onmessage = (event) => {
         const run = waiting.get(event.data.id);
         waiting.delete(event.data.id);
-        run?.resolve(event.data);
+        if (event.data.error !== undefined)
+            run?.reject(new Error(event.data.error));
+        else
+            run?.resolve(event.data);
     };
     worker.onerror = (event) => stop_workers(new Error(event.message));
     workers[lane] = worker;
@@ -413,13 +416,13 @@ async function run_form() {
         show_diagnostics(decoder.decode(answer.stderr));
         $('status').textContent = String(answer.status ?? 'none');
         $('timing').textContent = answer.ms.toFixed(1);
-        performance.mark('table shown');
         // Status 2 is trouble: what the run wrote is no answer to save.
         made = {};
         offering = answer.status !== 2;
         offer_downloads();
         run.step = 'the picture';
         await painted();  // the table first, though the picture be ready with it
+        performance.mark('table shown');
         show_drawn(await picture);
         performance.mark('picture shown');
         run.step = 'the downloads';

@@ -66,8 +66,15 @@ function concat(a, b) {
     return both;
 }
 
+// A run that could not be made (no instance, say) is answered with its error.
 self.onmessage = async (event) => {
     const {id, module, args, stdin, files} = event.data;
-    const answer = await run_setupfind(module, args, stdin, files);
+    let answer;
+    try {
+        answer = await run_setupfind(module, args, stdin, files);
+    } catch (e) {
+        self.postMessage({id, error: String(e)});
+        return;
+    }
     self.postMessage({id, ...answer}, [answer.stdout.buffer, answer.stderr.buffer]);
 };
