@@ -1,6 +1,6 @@
 // The page's side of setupfind: it turns the form into the program's arguments, standard
 // input and files (request.js says how), runs the program's own main in a new WebAssembly
-// instance, and shows what the program wrote. It works nothing out itself. Everything the
+// instance in a worker (worker.js), and shows what the program wrote. It works nothing out itself. Everything the
 // program writes is shown as text; the picture is parsed as XML, so that a name holding markup
 // stays text.
 'use strict';
@@ -11,71 +11,66 @@ const $ = (id) => document.getElementById(id);
 const picked = {};
 const encoder = new TextEncoder();
 
-// Bytes a program writes, collected one at a time as the C library hands them over.
-class byte_sink {
-    constructor() {
-        this.bytes = new Uint8Array(4096);
-        this.length = 0;
+// The program runs in workers, off the page's thread, which start from the text the build put
+// in setupfind.js; the module is compiled here once from the bytes beside it and handed to
+// every run. Two workers let the picture's run go on beside the table's. Cancelling ends them,
+// and the next run starts new ones.
+const compiled = (() => {
+    const text = atob(setupfind_wasm);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i)
+        bytes[i] = text.charCodeAt(i);
+    return WebAssembly.compile(bytes);
+})();
+const worker_url = URL.createObjectURL(new Blob([setupfind_worker], {type: 'text/javascript'}));
+const workers = [null, null];  // the table's and downloads' lane, and the picture's
+const waiting = new Map();  // run id -> its promise's resolve and reject
+let next_run = 0;
+
+// The error a run that was cancelled ends with.
+class cancelled_run extends Error {}
+
+function stop_workers(reason) {
+    for (const [lane, worker] of workers.entries()) {
+        worker?.terminate();
+        workers[lane] = null;
     }
-    put(b) {
-        if (this.length === this.bytes.length) {
-            const grown = new Uint8Array(this.bytes.length * 2);
-            grown.set(this.bytes);
-            this.bytes = grown;
-        }
-        this.bytes[this.length++] = b & 255;
-    }
-    take() { return this.bytes.slice(0, this.length); }
+    for (const {reject} of waiting.values())
+        reject(reason);
+    waiting.clear();
 }
 
-// The module, compiled once for the page; each run instantiates it anew.
-let compiled = null;
-
-function instantiate(config) {
-    return (imports, receive) => {
-        compiled ??= WebAssembly.compile(config.embedded_wasm());
-        compiled.then((module) => WebAssembly.instantiate(module, imports)
-                                      .then((instance) => receive(instance, module)));
-        return {};
+function start_worker(lane) {
+    const worker = new Worker(worker_url);
+    worker.onmessage = (event) => {
+        const run = waiting.get(event.data.id);
+        waiting.delete(event.data.id);
+        if (event.data.error !== undefined)
+            run?.reject(new Error(event.data.error));
+        else
+            run?.resolve(event.data);
     };
+    worker.onerror = (event) => stop_workers(new Error(event.message));
+    workers[lane] = worker;
 }
 
-// Runs setupfind once in a fresh instance: the program keeps its state in static arrays and
-// ends with exit(), so an instance serves one run. files maps names to their bytes.
-async function run_setupfind(args, stdin_bytes, files) {
-    const out = new byte_sink();
-    const err = new byte_sink();
-    let next = 0;
-    let status = null;
-    const config = {
-        noInitialRun: true,
-        stdin: () => (next < stdin_bytes.length ? stdin_bytes[next++] : null),
-        stdout: (b) => out.put(b),
-        stderr: (b) => err.put(b),
-        onExit: (code) => { status = code; },
-        print: () => {},
-        printErr: () => {},
-    };
-    config.instantiateWasm = instantiate(config);
-    const started = performance.now();
-    const program = await create_setupfind(config);
-    program.FS.mkdir('/in');
-    for (const [name, bytes] of files) {
-        const slash = name.lastIndexOf('/');
-        if (slash > 0)
-            program.FS.mkdirTree('/in/' + name.slice(0, slash));
-        program.FS.writeFile('/in/' + name, bytes);
-    }
-    program.FS.chdir('/in');
-    let returned;
-    try {
-        returned = program.callMain([...args]);  // a copy: callMain may change the array it is given
-    } catch (e) {
-        for (const b of encoder.encode('setupfind stopped: ' + e + '\n'))
-            err.put(b);
-    }
-    const ms = performance.now() - started;
-    return {stdout: out.take(), stderr: err.take(), status: status ?? returned, ms};
+// Runs setupfind once in the worker of the lane: args, standard input's bytes, and files
+// mapping names to their bytes. It resolves to what the program wrote and its status, or
+// rejects with cancelled_run, at once if it is a step of a run that was cancelled.
+async function run_setupfind(args, stdin, files, run = null, lane = 0) {
+    const module = await compiled;
+    if (run?.cancelled)
+        throw new cancelled_run('cancelled');
+    if (workers[lane] === null)
+        start_worker(lane);
+    const id = ++next_run;
+    const answer = await new Promise((resolve, reject) => {
+        waiting.set(id, {resolve, reject});
+        workers[lane].postMessage({id, module, args, stdin, files: [...files]});
+    });
+    if (run?.cancelled)
+        throw new cancelled_run('cancelled');
+    return answer;
 }
 
 // The form's fields by id, as request.js takes them: each field's text, a flag's check.
@@ -106,6 +101,22 @@ function set_value(field, value) {
     field.value = value;
 }
 
+// A link fills the form and runs it at once, but for one that left a file's text out: that
+// waits for the text, and says so.
+function open_link(fragment) {
+    const left_out = fill_form(fragment);
+    const note = $('link-note');
+    note.hidden = left_out.length === 0;
+    if (note.hidden) {
+        run_form().then((done) => done && bring_answer_into_view());
+        return;
+    }
+    note.textContent = 'This link holds the options without ' + named(left_out) +
+                       ', which was too long for a link: paste it or read it from disk, then ' +
+                       $('run').textContent + '.';
+}
+
+// Fills the form from a link's fragment; returns the file fields whose text the link left out.
 function fill_form(fragment) {
     const fields = fields_from_fragment(fragment);
     for (const option of file_options) {
@@ -118,12 +129,24 @@ function fill_form(fragment) {
     $('at-end').value = fields['at-end'];
     for (const option of flag_options)
         $(option).checked = fields[option];
+    return fields.left_out;
 }
 
+// What a link leaves out, as the notes name it.
+const field_names = {lines: 'line list', species: 'species directory', sources: 'list of sources',
+                     setups: 'setup file'};
+const named = (options) => options.map((o) => 'the ' + field_names[o]).join(' and ');
+
 function update_fragment() {
-    const fragment = fragment_from_fields(form_fields());
-    history.replaceState(null, '', fragment === '' ? location.pathname + location.search
-                                                   : '#' + fragment);
+    const link = link_from_fields(form_fields());
+    history.replaceState(null, '', link.fragment === '' ? location.pathname + location.search
+                                                        : '#' + link.fragment);
+    const note = $('link-note');
+    note.hidden = link.left_out.length === 0;
+    if (!note.hidden)
+        note.textContent = 'The page\'s link keeps the options without ' + named(link.left_out) +
+                           ', too long for a link (more than ' + link_limit.toLocaleString('en') +
+                           ' characters): share the file with it.';
 }
 
 const decoder = new TextDecoder('utf-8');
@@ -132,10 +155,21 @@ let last_request = null;
 // this setupfind lays its picture out for a width.
 let help_text = '';
 let has_width = false;
-const help_read = run_setupfind(['--help'], new Uint8Array(0), new Map()).then((help) => {
-    help_text = decoder.decode(help.stdout);
-    has_width = help_text.includes('--width=');
-});
+const help_read = read_help();
+
+async function read_help() {
+    for (;;) {
+        try {
+            const help = await run_setupfind(['--help'], new Uint8Array(0), new Map());
+            help_text = decoder.decode(help.stdout);
+            has_width = help_text.includes('--width=');
+            return;
+        } catch (e) {
+            if (!(e instanceof cancelled_run))
+                throw e;  // else a cancel ended the worker before it: ask the next one
+        }
+    }
+}
 // The last line of a usage error sends a command-line user to --help; the page offers the
 // help itself in its place.
 const help_hint = "\nTry 'setupfind --help' for more information.\n";
@@ -158,7 +192,7 @@ function show_picture(bytes) {
         picture.textContent = 'The picture is not valid SVG.';
         return;
     }
-    picture.appendChild(document.importNode(root, true));
+    picture.appendChild(document.adoptNode(root));
 }
 
 // A picture wider than its box scrolls in it, and then takes the keyboard's focus too.
@@ -203,16 +237,55 @@ function show_help(shown) {
     $('show-help').setAttribute('aria-expanded', String(shown));
 }
 
-// The request's picture, drawn for its box's width where the program takes one.
+// A table is shown as text. One of more than table_block lines goes in blocks of that many,
+// each of which the browser lays out only when it comes into view (page.css), so that a table
+// of a hundred thousand lines shows as soon as one of a few; the text stays whole for copying
+// and for finding in the page. A block skipped keeps a box of its lines' size, in the table's
+// line height (1.25, page.css) and its widest line's characters.
+const table_block = 1000;
+
+function show_table(text) {
+    const output = $('output');
+    const blocks = [];
+    for (let start = 0; start < text.length;) {
+        let end = start;
+        let widest = 0;
+        let lines = 0;
+        for (; lines < table_block && end < text.length; ++lines) {
+            const line_end = text.indexOf('\n', end);
+            const next = line_end < 0 ? text.length : line_end + 1;
+            widest = Math.max(widest, next - end);
+            end = next;
+        }
+        if (start === 0 && end === text.length) {
+            output.textContent = text;
+            return;
+        }
+        const block = document.createElement('span');
+        block.className = 'rows';
+        block.style.setProperty('contain-intrinsic-size', `auto ${widest}ch auto ${lines * 1.25}em`);
+        block.textContent = text.slice(start, end);
+        blocks.push(block);
+        start = end;
+    }
+    output.replaceChildren(...blocks);
+}
+
+// The request's picture, drawn for its box's width where the program takes one, in the
+// picture's worker: {drawn, width}.
 let drawn_width = null;
 
-async function draw_picture(request) {
+async function make_picture(request) {
     await help_read;
     $('picture-box').hidden = false;  // measured as shown
-    drawn_width = has_width ? picture_width() : null;
-    const width = drawn_width === null ? [] : ['--width=' + drawn_width];
-    const drawn = await run_setupfind([...request.args, '--svg', ...width], request.stdin,
-                                      request.files);
+    const width = has_width ? picture_width() : null;
+    const drawn = await run_setupfind([...request.args, '--svg', ...(width === null ? [] : ['--width=' + width])],
+                                      request.stdin, request.files, request.run, 1);
+    return {drawn, width};
+}
+
+function show_drawn({drawn, width}) {
+    drawn_width = width;
     made['--svg'] = drawn;
     offer_downloads();
     show_picture(drawn.stdout);
@@ -220,28 +293,125 @@ async function draw_picture(request) {
     mark_scrolling($('picture'));
 }
 
+function hide_picture() {
+    $('picture').replaceChildren();
+    $('picture-box').hidden = true;
+}
+
 // A window turned or resized has the picture drawn anew for its box's new width.
 let resizing = null;
+let redrawing = false;
 function redraw_for_width() {
     clearTimeout(resizing);
     resizing = setTimeout(async () => {
-        if (drawn_width === null || $('run').disabled || $('picture-box').hidden ||
+        if (drawn_width === null || running !== null || $('picture-box').hidden ||
             picture_width() === drawn_width)
             return;
-        await draw_picture(last_request);
+        redrawing = true;
+        try {
+            show_drawn(await make_picture(last_request));
+        } catch (e) {
+            if (!(e instanceof cancelled_run))
+                show_diagnostics('The page could not run setupfind: ' + e);
+            return;  // a run started meanwhile draws its own
+        } finally {
+            redrawing = false;
+        }
         document.body.dataset.redrawn = String(Number(document.body.dataset.redrawn ?? 0) + 1);
     }, 150);
 }
 
+// The run in progress, if any: {step, started, ticks, cancelled}. A run that takes longer than
+// progress_after ms says which of its steps it is at and for how long, and offers to cancel;
+// a new run cancels it too. A screen reader hears the step, not every tenth of a second.
+let running = null;
+const progress_after = 500;
+
+function show_progress(run) {
+    const step = 'Running setupfind: ' + run.step;
+    if ($('progress-step').textContent !== step)
+        $('progress-step').textContent = step;
+    $('progress-time').textContent = ', ' + ((performance.now() - run.started) / 1000).toFixed(1) + ' s';
+    $('progress').hidden = false;
+    $('cancel').hidden = false;
+}
+
+function begin_run() {
+    const run = {step: 'the table', started: performance.now(), ticks: null, cancelled: false};
+    const tick = () => {
+        show_progress(run);
+        run.ticks = setTimeout(tick, 100);
+    };
+    run.ticks = setTimeout(tick, progress_after);
+    running = run;
+    return run;
+}
+
+function end_run(run) {
+    clearTimeout(run.ticks);
+    if (running !== run)
+        return;
+    running = null;
+    $('progress').hidden = true;
+    $('cancel').hidden = true;
+}
+
+// Ends the run in progress, and a picture being drawn anew for the window.
+function cancel_run() {
+    if (running === null && !redrawing)
+        return;
+    if (running !== null)
+        running.cancelled = true;
+    stop_workers(new cancelled_run('cancelled'));
+}
+
+// A run cancelled before its table leaves no answer, and one cancelled before its picture no
+// picture; one cancelled later keeps what it showed.
+function show_cancelled(run) {
+    if (run.step === 'the table') {
+        $('output').textContent = '';
+        $('table-box').hidden = true;
+        show_diagnostics('');
+        made = {};
+        offering = false;
+        offer_downloads();
+    }
+    if (run.step !== 'the downloads')
+        hide_picture();
+    $('status').textContent = 'none (cancelled during ' + run.step + ')';
+    $('timing').textContent = (performance.now() - run.started).toFixed(1);
+}
+
+// Resolves once the page has drawn a frame of what it shows now, or after 100 ms in a page
+// that is hidden and draws none.
+const painted = () => new Promise((resolve) => {
+    setTimeout(resolve, 100);
+    requestAnimationFrame(() => setTimeout(resolve));
+});
+
+// Runs the form: the table, shown as soon as it is made, and the picture, made meanwhile and
+// shown after the table, then the downloads. It returns false if a newer run took its place.
 async function run_form() {
+    cancel_run();
+    const run = begin_run();
     const request = request_from_form();
+    request.run = run;
     last_request = request;
     show_command(command_words(request));
-    $('run').disabled = true;
     $('answer').hidden = false;
+    // The last answer's downloads and facts are not this run's; its picture is not laid out
+    // anew for the table's frame.
+    made = {};
+    offering = false;
+    offer_downloads();
+    $('status').textContent = '…';
+    $('timing').textContent = '…';
+    $('picture').replaceChildren();
+    const picture = make_picture(request);
+    picture.catch(() => {});  // awaited below, once the table is shown
     try {
-        const answer = await run_setupfind(request.args, request.stdin, request.files);
-        $('output').textContent = decoder.decode(answer.stdout);
+        const answer = await run_setupfind(request.args, request.stdin, request.files, run);
+        show_table(decoder.decode(answer.stdout));
         $('table-box').hidden = answer.stdout.length === 0;
         show_diagnostics(decoder.decode(answer.stderr));
         $('status').textContent = String(answer.status ?? 'none');
@@ -250,15 +420,28 @@ async function run_form() {
         made = {};
         offering = answer.status !== 2;
         offer_downloads();
-        await draw_picture(request);
+        run.step = 'the picture';
+        await painted();  // the table first, though the picture be ready with it
+        performance.mark('table shown');
+        show_drawn(await picture);
+        performance.mark('picture shown');
+        run.step = 'the downloads';
         if (answer.status !== 2)
             await make_downloads(request);
     } catch (e) {
-        show_diagnostics('The page could not run setupfind: ' + e);
+        if (running !== run) {
+            end_run(run);
+            return false;
+        }
+        if (e instanceof cancelled_run)
+            show_cancelled(run);
+        else
+            show_diagnostics('The page could not run setupfind: ' + e);
     }
-    $('run').disabled = false;
+    end_run(run);
     document.body.dataset.runs = String(Number(document.body.dataset.runs ?? 0) + 1);
     performance.mark('answered');
+    return true;
 }
 
 // The downloads: the answer's request in another mode each, made with the answer (the picture
@@ -275,10 +458,11 @@ let made = {};
 let offering = false;
 
 async function make_downloads(request) {
-    for (const mode of ['--tsv', '--entries']) {
-        made[mode] = await run_setupfind([...request.args, mode], request.stdin, request.files);
+    await Promise.all(['--tsv', '--entries'].map(async (mode, lane) => {
+        made[mode] = await run_setupfind([...request.args, mode], request.stdin, request.files,
+                                         request.run, lane);
         offer_downloads();
-    }
+    }));
 }
 
 // The line that ends a refused run's diagnostics says what stopped it.
@@ -352,7 +536,7 @@ function start() {
     form.addEventListener('submit', (e) => {
         e.preventDefault();
         update_fragment();
-        run_form().then(bring_answer_into_view);
+        run_form().then((done) => done && bring_answer_into_view());
     });
     $('show-help').addEventListener('click', () => show_help($('help').hidden));
     form.addEventListener('input', (e) => {
@@ -365,16 +549,11 @@ function start() {
         $(output.button).addEventListener('click', () => download(mode));
     window.addEventListener('resize', redraw_for_width);
     // A link, an example's or a shared one, runs at once and brings its answer into view too.
-    window.addEventListener('hashchange', () => {
-        fill_form(location.hash.slice(1));
-        run_form().then(bring_answer_into_view);
-    });
+    window.addEventListener('hashchange', () => open_link(location.hash.slice(1)));
+    $('cancel').addEventListener('click', cancel_run);
     $('run').disabled = false;
-    const fragment = location.hash.slice(1);
-    if (fragment !== '') {
-        fill_form(fragment);
-        run_form().then(bring_answer_into_view);
-    }
+    if (location.hash !== '')
+        open_link(location.hash.slice(1));
     document.body.dataset.ready = 'yes';
     performance.mark('ready');
 }

@@ -100,7 +100,34 @@ function fragment_from_fields(fields) {
     return pairs.toString();
 }
 
-// The fields a link's fragment fills; a field it does not name is empty.
+// Browsers keep links of about 2 MB, and one that long is of little use to share: past
+// link_limit characters the link leaves out the texts of the file fields, longest first, and
+// names them under left-out, so that the page it opens asks for them rather than run without.
+const link_limit = 1000000;
+
+// The form's link: {fragment, left_out}, left_out naming the file fields whose text it lacks.
+function link_from_fields(fields) {
+    const kept = {...fields};
+    const left_out = [];
+    let fragment = '';
+    // A text's length is a floor on its encoded length, which spares encoding a long list.
+    const fits = () => file_options.reduce((n, o) => n + kept[o].length, 0) <= link_limit &&
+                       (fragment = fragment_from_fields(kept)).length <= link_limit;
+    while (!fits()) {
+        const longest = file_options.filter((o) => kept[o] !== '')
+                                    .sort((a, b) => kept[b].length - kept[a].length)[0];
+        if (longest === undefined)
+            break;  // the options alone are longer: the link keeps them all the same
+        kept[longest] = '';
+        left_out.push(longest);
+    }
+    if (left_out.length > 0)
+        fragment += (fragment === '' ? '' : '&') + 'left-out=' + left_out.join('%2C');
+    return {fragment, left_out};
+}
+
+// The fields a link's fragment fills; a field it does not name is empty. left_out lists the
+// file fields whose text the link left out.
 function fields_from_fragment(fragment) {
     const pairs = new URLSearchParams(fragment);
     const fields = {};
@@ -116,9 +143,11 @@ function fields_from_fragment(fragment) {
     fields['at-end'] = slash < 0 ? '' : at.slice(slash + 1);
     for (const option of flag_options)
         fields[option] = pairs.has(option);
+    fields.left_out = (pairs.get('left-out') ?? '').split(',').filter((o) => file_options.includes(o));
     return fields;
 }
 
 if (typeof module === 'object')
     module.exports = {value_options, flag_options, file_options, request_from_fields, shell_word,
-                      command_words, fragment_from_fields, fields_from_fragment};
+                      command_words, fragment_from_fields, fields_from_fragment, link_limit,
+                      link_from_fields};

@@ -637,6 +637,125 @@ test('an output the run did not make is not offered, and a note says why', async
     await page.close();
 });
 
+// A run that takes seconds in the page: a thousand sources over a semester.
+function long_run() {
+    let sources = '';
+    for (let i = 0; i < 1000; ++i)
+        sources += 'S' + i + ' ' + String(i % 24).padStart(2, '0') + ':' + String(i % 60).padStart(2, '0') +
+                   ':00 ' + String(i % 120 - 60) + ':00:00 ' + (i % 50) + '\n';
+    let lines = '';
+    for (let i = 0; i < 20; ++i)
+        lines += (80000 + 800 * i) + ' L' + i + '\n';
+    return {sources, lines, at: '2026-10-01/2027-04-01', site: '-3.4,37.07,2850'};
+}
+
+async function fill(page, fields) {
+    await page.evaluate((fields) => {
+        for (const [id, value] of Object.entries(fields))
+            document.getElementById(id).value = value;
+    }, fields);
+}
+
+test('a long run leaves the form usable, shows its progress and is cancelled', async (t) => {
+    const page = await new_page();
+    await page.goto(page_url);
+    await page.waitForFunction(() => document.body.dataset.ready === 'yes');
+    const {sources, lines, at, site} = long_run();
+    const [at_start, at_end] = at.split('/');
+    const start_long_run = async () => {
+        await fill(page, {sources, lines, 'at-start': at_start, 'at-end': at_end, site, margin: ''});
+        await page.click('#run');
+        await page.waitForFunction(() => document.getElementById('progress').checkVisibility() &&
+                                          document.getElementById('cancel').checkVisibility(), {timeout: 10000});
+    };
+    const still_running = () => page.evaluate(() => running !== null &&
+                                                    document.getElementById('progress').textContent);
+    await t.test('the form answers the keyboard while the program runs', async () => {
+        await start_long_run();
+        await page.focus('#margin');
+        await page.keyboard.type('150');
+        assert.equal(await page.$eval('#margin', (m) => m.value), '150');
+        assert.equal(new URLSearchParams(await page.evaluate(() => location.hash.slice(1))).get('margin'), '150',
+                     'the link follows the typing');
+        assert.match(await still_running(), /^Running setupfind: the table, \d+\.\d s$/);
+    });
+    await t.test('cancel ends the run and leaves no answer of it', async () => {
+        const before = await runs(page);
+        await page.click('#cancel');
+        await wait_for_run(page, before);
+        assert.deepEqual(await page.evaluate(() => ({
+            status: document.getElementById('status').textContent,
+            shown: ['progress', 'cancel', 'table-box', 'picture-box', 'downloads']
+                       .filter((id) => document.getElementById(id).checkVisibility()),
+            running,
+        })), {status: 'none (cancelled during the table)', shown: [], running: null});
+    });
+    await t.test('the next run, or one that takes a run\'s place, answers as the command line does', async () => {
+        const form = {sources: '', lines: '86243\n88631.85 HCN\n', 'at-start': '', 'at-end': '', site: '',
+                      margin: '150'};
+        const expected = run_native(['--margin=150'], form.lines);
+        for (const after_long of [false, true]) {
+            if (after_long)
+                await start_long_run();
+            await fill(page, form);
+            const before = await runs(page);
+            await page.click('#run');
+            await wait_for_run(page, before);
+            assert_shows(await shown(page), expected, after_long ? 'in place of a long run' : 'after a cancel');
+            const saved = await download(page, '#download-svg');
+            assert.deepEqual(saved.bytes, run_native(['--margin=150', '--svg', ...await picture_options(page)],
+                                                     form.lines).stdout);
+            assert.equal(await runs(page), before + 1, 'the run put aside counts as none');
+        }
+    });
+    await page.close();
+});
+
+test('a table of thousands of lines is shown whole', async () => {
+    let lines = '';
+    for (let i = 0; i < 2345; ++i)
+        lines += (80000 + i * 6.8).toFixed(1) + ' L' + i + '\n';
+    const page = await open_with(new URLSearchParams({lines}));
+    const expected = run_native([], lines);
+    assert_shows(await shown(page), expected, '2345 lines');
+    assert.ok(await page.$eval('#output', (o) => o.children.length) > 1, 'the table is shown in blocks');
+    await page.close();
+});
+
+test('a list too long for a link is left out of it, and its link waits for the list', async () => {
+    let lines = '';
+    for (let i = 0; lines.length <= 1000000; ++i)
+        lines += (80000 + i / 100).toFixed(2) + ' L' + i + '\n';
+    const page = await new_page();
+    await page.goto(page_url);
+    await page.waitForFunction(() => document.body.dataset.ready === 'yes');
+    await fill(page, {lines, margin: '5'});
+    await page.$eval('#margin', (m) => m.dispatchEvent(new Event('input', {bubbles: true})));
+    const link = await page.evaluate(() => location.href);
+    assert.deepEqual([...new URLSearchParams(new URL(link).hash.slice(1))], [['margin', '5'], ['left-out', 'lines']]);
+    assert.match(await page.$eval('#link-note', (n) => n.checkVisibility() && n.textContent),
+                 /keeps the options without the line list/);
+    const opened = await new_page();
+    await opened.goto(link);
+    await opened.waitForFunction(() => document.body.dataset.ready === 'yes');
+    assert.deepEqual(await opened.evaluate(() => ({
+        margin: document.getElementById('margin').value,
+        lines: document.getElementById('lines').value,
+        note: document.getElementById('link-note').checkVisibility() &&
+              document.getElementById('link-note').textContent,
+        answer: document.getElementById('answer').checkVisibility(),
+    })), {margin: '5', lines: '', answer: false,
+          note: 'This link holds the options without the line list, which was too long for a link: ' +
+                'paste it or read it from disk, then Find setups.'});
+    // Short enough again, the list goes back into the link and the note goes.
+    await fill(page, {lines: '86243\n'});
+    await page.$eval('#lines', (m) => m.dispatchEvent(new Event('input', {bubbles: true})));
+    assert.deepEqual(await page.evaluate(() => [location.hash, document.getElementById('link-note').checkVisibility()]),
+                     ['#lines=86243%0A&margin=5', false]);
+    await page.close();
+    await opened.close();
+});
+
 test('the page\'s policy refuses inline script', async () => {
     const page = await browser.newPage();  // not watched: the refusal is logged as an error
     await page.goto(page_url);
@@ -652,6 +771,7 @@ test('the page\'s policy refuses inline script', async () => {
 
 test('nothing but the page\'s own files is loaded, and nothing is refused', () => {
     assert.ok(requests.length > 0);
-    assert.deepEqual(requests.filter((u) => !u.startsWith('file://')), []);
+    // blob: is the worker's script, which the page makes from its own setupfind.js.
+    assert.deepEqual(requests.filter((u) => !u.startsWith('file://') && !u.startsWith('blob:null/')), []);
     assert.deepEqual(problems, []);
 });

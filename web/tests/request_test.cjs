@@ -62,3 +62,39 @@ test('the shown command is the run\'s words as a shell reads them', () => {
     assert.deepEqual(command("lines=86243&lines-name=it's.txt"), ['setupfind', "'--lines=it'\\''s.txt'"]);
     assert.deepEqual(command('lines=86243&margin=5'), ['setupfind', '--margin=5', '< lines']);
 });
+
+test('a link too long to share keeps the options without the longest texts', () => {
+    const {link_limit, link_from_fields, fragment_from_fields} = require(path.join(__dirname, '..', 'request.js'));
+    const form = (extra) => ({...fields_from_fragment(''), ...extra});
+    const cases = [
+        // 'lines=' and the text: at the limit it is kept, one past it left out
+        {fields: form({lines: 'a'.repeat(link_limit - 6)}), left_out: []},
+        {fields: form({lines: 'a'.repeat(link_limit - 5)}), left_out: ['lines']},
+        // the encoded length counts: each line end is three characters in a link
+        {fields: form({lines: '\n'.repeat(link_limit / 2)}), left_out: ['lines']},
+        // the longest goes first, and the rest stay once the link fits
+        {fields: form({lines: 'a'.repeat(link_limit - 100), species: 's'.repeat(200), sources: 'o 1 2 3'}),
+         left_out: ['lines']},
+        {fields: form({lines: 'a'.repeat(link_limit), species: 's'.repeat(link_limit), setups: 'e'}),
+         left_out: ['lines', 'species']},
+    ];
+    for (const c of cases) {
+        const link = link_from_fields(c.fields);
+        const what = JSON.stringify(c.left_out);
+        assert.deepEqual(link.left_out, c.left_out, what);
+        assert.ok(link.fragment.length <= link_limit + 30, what + ': ' + link.fragment.length);
+        if (c.left_out.length === 0)
+            assert.equal(link.fragment, fragment_from_fields(c.fields), what);
+        const opened = fields_from_fragment(link.fragment);
+        assert.deepEqual(opened.left_out, c.left_out, what);
+        for (const option of ['lines', 'species', 'sources', 'setups'])
+            assert.equal(opened[option], c.left_out.includes(option) ? '' : c.fields[option], what + ' ' + option);
+    }
+    // What the link leaves out is the texts alone: the options and the files' names stay.
+    const link = link_from_fields(form({lines: 'a'.repeat(link_limit), 'lines-name': 'big.cat', margin: '5',
+                                        plan: true}));
+    assert.deepEqual(request_from_link(link.fragment), {args: ['--margin=5', '--plan', '--lines=big.cat'],
+                                                        stdin: '', files: {'big.cat': ''}});
+    // A link from before the limit, or one naming a field there is none of, leaves nothing out.
+    assert.deepEqual(fields_from_fragment('lines=86243&left-out=margin%2Cnone').left_out, []);
+});
