@@ -227,8 +227,7 @@ void write_comment(const char* text)
 }
 
 void begin_table(const setup_table& t, bool tsv_rows, bool flush_after_each,
-                 const source_list& sources, bool ranges,
-                 bool hours)
+                 const source_list& sources, bool ranges, bool hours)
 {
     range_columns = ranges;
     hours_column = hours && tsv_rows;
