@@ -68,9 +68,10 @@ char* quote(char* q, const char* text, std::size_t n, char mark, bool marks)
         q = put_escaped(q, text[i], mark);
     if (marks)
         *q++ = mark;
-    if (n > quote_max) {
-        std::memcpy(q, "...", 3);
-        q += 3;
+    if (n > quote_max) {  // stored byte by byte: numecho calls no memcpy
+        *q++ = '.';
+        *q++ = '.';
+        *q++ = '.';
     }
     *q = '\0';
     return q;

@@ -10,6 +10,7 @@
 #include "line_reader.hpp"
 #include "number_field.hpp"
 #include "output.hpp"
+#include "shown_text.hpp"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct number {
 // Ends the run with "numecho: <name> number: <message>".
 [[noreturn]] void fail_number(const number& which, const char* message)
 {
-    char text[320];
+    char text[quoted_max + 128];
     std::snprintf(text, sizeof text, "%s number: %s", which.name, message);
     fail(program, text);
 }
@@ -39,15 +40,10 @@ void check_field(const number& which, const char field[], std::size_t len, field
 {
     while (len > 0 && field[len - 1] == ' ')
         --len;
-    char quoted[number_field_width * 4 + 3];
-    char* q = quoted;
-    *q++ = '"';
-    for (std::size_t i = 0; i < len; ++i)
-        q = put_escaped(q, field[i], '"');
-    *q++ = '"';
-    *q = '\0';
+    char quoted[quoted_max];
+    quote(quoted, field, len);  // never cut: a field is shorter than quote_max
 
-    char message[256];
+    char message[quoted_max + 64];
     switch (r.kind) {
     case field_result::ok:
         return;
