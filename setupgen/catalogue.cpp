@@ -29,11 +29,11 @@ const float wlo2[nwlo2] = {11.4F, 11.6F, 11.9F, 12.4F, 12.6F, 12.9F,
                            13.4F, 13.6F, 13.9F, 14.4F, 14.6F};
 
 // MHz: the final IF band, the receiver band and the preferred first IF.
-const float fif1 = 512.0F;
-const float fif2 = 1024.0F;
+const float fif1 = static_cast<float>(final_if_low_mhz);
+const float fif2 = static_cast<float>(final_if_high_mhz);
 const float bandlow = static_cast<float>(band_low_mhz);
 const float bandhigh = static_cast<float>(band_high_mhz);
-const float bestif = 14200.0F;
+const float bestif = static_cast<float>(preferred_first_if_mhz);
 const float mult = 6.0F;
 const float mhz = 1000.0F;
 
