@@ -452,6 +452,13 @@ test('the empty page says what it does and shows no answer yet', async () => {
     }
 });
 
+// Whether the answer stands in the upper half of the view, else where its top is.
+const answer_in_view = async (page) => {
+    const top = await page.$eval('#answer', (a) => a.getBoundingClientRect().top);
+    // Scrolled to the answer, its top may land a fraction of a pixel above the view's.
+    return top > -1 && top < await page.evaluate(() => window.innerHeight) / 2 ? true : top;
+};
+
 test('a plan at a phone\'s and a desktop\'s width', async () => {
     const e = plan_example();
     for (const width of [390, 1280]) {
@@ -468,9 +475,8 @@ test('a plan at a phone\'s and a desktop\'s width', async () => {
         const before = await runs(page);
         await page.click('#run');
         await wait_for_run(page, before);
-        const top = await page.$eval('#answer', (a) => a.getBoundingClientRect().top);
-        assert.ok(top >= 0 && top < await page.evaluate(() => window.innerHeight) / 2,
-                  what + ': the answer comes into view after the button, at ' + top);
+        assert.equal(await answer_in_view(page), true,
+                     what + ': the answer comes into view after the button');
         assert.deepEqual(await layout(page), {sideways: 0, broken: []}, what);
         const picture = await picture_layout(page);
         assert.ok(picture.smallest_text >= 9, what + ': picture text ' + JSON.stringify(picture));
@@ -547,10 +553,6 @@ test('a picture wider than its box scrolls in it and is reached from the keyboar
 // The answer as a reader on a phone meets it: an example or a shared link brings it into view
 // as the button does, a list's records keep their columns, and the shown command breaks
 // between words only.
-const answer_in_view = async (page) => {
-    const top = await page.$eval('#answer', (a) => a.getBoundingClientRect().top);
-    return top >= 0 && top < await page.evaluate(() => window.innerHeight) / 2 ? true : top;
-};
 
 test('an example or a shared link brings the answer into view on a phone', async () => {
     const page = await new_page(390);
