@@ -451,6 +451,7 @@ async function run_form() {
 const outputs = {
     '--tsv': {button: 'download-tsv', what: 'table as TSV', name: 'setupfind.tsv',
               type: 'text/tab-separated-values'},
+    '--ecsv': {button: 'download-ecsv', what: 'table as ECSV', name: 'setupfind.ecsv', type: 'text/plain'},
     '--svg': {button: 'download-svg', what: 'picture (SVG)', name: 'setupfind.svg', type: 'image/svg+xml'},
     '--entries': {button: 'download-entries', what: 'setup file', name: 'setups.txt', type: 'text/plain'},
 };
@@ -458,11 +459,13 @@ let made = {};
 let offering = false;
 
 async function make_downloads(request) {
-    await Promise.all(['--tsv', '--entries'].map(async (mode, lane) => {
+    const make = async (mode, lane) => {
         made[mode] = await run_setupfind([...request.args, mode], request.stdin, request.files,
                                          request.run, lane);
         offer_downloads();
-    }));
+    };
+    // Each lane makes its outputs one after the other.
+    await Promise.all([make('--tsv', 0).then(() => make('--ecsv', 0)), make('--entries', 1)]);
 }
 
 // The line that ends a refused run's diagnostics says what stopped it.

@@ -36,7 +36,8 @@ const help_hint = "\nTry 'setupfind --help' for more information.\n";
 // the folder and given to the page as that field's text and name; --tsv, --svg and --entries
 // are the download of that output for the same form.
 const file_options = ['lines', 'species', 'sources', 'setups'];
-const modes = {'--tsv': '#download-tsv', '--svg': '#download-svg', '--entries': '#download-entries'};
+const modes = {'--tsv': '#download-tsv', '--ecsv': '#download-ecsv', '--svg': '#download-svg',
+               '--entries': '#download-entries'};
 
 function readme_examples() {
     const examples = [];
@@ -145,7 +146,7 @@ function assert_shows(got, expected, what) {
     assert.equal(got.diagnostics, hinted ? stderr.slice(0, 1 - help_hint.length) : stderr, what + ': diagnostics');
     assert.equal(got.help_offered, hinted, what + ': --help offered');
     assert.equal(got.status, String(expected.status), what + ': status');
-    assert.equal(got.downloads, expected.status === 2 ? 0 : 3, what + ': downloads offered');
+    assert.equal(got.downloads, expected.status === 2 ? 0 : Object.keys(modes).length, what + ': downloads offered');
 }
 
 // The options the page's picture was drawn with: --width of its box.
@@ -264,6 +265,7 @@ test('each download is the program\'s output', async (t) => {
     const e = plan_example();
     const page = await open_with(e.form);
     for (const [button, mode, name] of [['#download-tsv', ['--tsv'], 'setupfind.tsv'],
+                                        ['#download-ecsv', ['--ecsv'], 'setupfind.ecsv'],
                                         ['#download-svg', ['--svg', ...await picture_options(page)], 'setupfind.svg']]) {
         const saved = await download(page, button);
         assert.equal(saved.name, name);
@@ -626,7 +628,8 @@ test('an output the run did not make is not offered, and a note says why', async
     let before = await runs(page);
     await page.click('#run');
     await wait_for_run(page, before);
-    assert.deepEqual(await offered(), {buttons: ['download-tsv'], note: 'No picture (SVG) and no setup file: ' + why,
+    assert.deepEqual(await offered(), {buttons: ['download-tsv', 'download-ecsv'],
+                                       note: 'No picture (SVG) and no setup file: ' + why,
                                        picture: false});
     assert.ok((await download(page, '#download-tsv')).bytes.equals(table.stdout), 'the table as TSV');
     // The next run that makes them all offers them all again.
@@ -634,7 +637,8 @@ test('an output the run did not make is not offered, and a note says why', async
     before = await runs(page);
     await page.click('#run');
     await wait_for_run(page, before);
-    assert.deepEqual(await offered(), {buttons: ['download-tsv', 'download-svg', 'download-entries'], note: false,
+    assert.deepEqual(await offered(), {buttons: ['download-tsv', 'download-ecsv', 'download-svg', 'download-entries'],
+                                       note: false,
                                        picture: true});
     await page.close();
 });
