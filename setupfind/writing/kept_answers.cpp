@@ -44,6 +44,15 @@ setup_run marking_setups(const settings& run, const setup_table& t, const kept_l
     return {first, std::max(first, end)};
 }
 
+// Line i's own sky range: with --line-width the range kept for it reaches half the width
+// beyond, which decides the setups that hold it, but a row, a mark and an entry show the line.
+plan_line own_range(const kept_lines& kept, std::size_t i)
+{
+    const kept_line& l = kept.lines[i];
+    const plan_line& r = kept.ranges[i];
+    return {r.low + l.half_low, r.high - l.half_high, r.setup};
+}
+
 bool is_marked(const settings& run, const setup_table& t, const kept_lines& kept, const plan* p,
                int s, std::size_t i)
 {
@@ -123,9 +132,7 @@ void write_plan_rows(const settings& run, const setup_table& t, const source_lis
     for (std::size_t k = 0; k < p.held; ++k) {
         const auto i = static_cast<std::size_t>(order[k]);
         const kept_line& l = kept.lines[i];
-        // The line's own range, not its band's.
-        const plan_line r{kept.ranges[i].low + l.half_low, kept.ranges[i].high - l.half_high,
-                          kept.ranges[i].setup};
+        const plan_line r = own_range(kept, i);
         start_answer(l.rest_khz, source_name(sources, l.source), source_name_len(sources, l.source),
                      r.low, r.high, h.at[l.source].hours_up, l.values);
         write_row(r.setup, shown_frequency(t, h, r.setup, r.low, r.high, l.source),
@@ -208,7 +215,7 @@ void write_picture(const settings& run, const setup_table& t, const source_list&
                                      source_name_len(sources, l.source)};
         const setup_run sr = marking_setups(run, t, kept, p, i);
         for (int s = sr.first; s < sr.end; ++s) {
-            const plan_line& r = kept.ranges[i];
+            const plan_line r = own_range(kept, i);
             marks[at[s]++] = {s,
                               static_cast<int>(i) + 1,
                               l.rest_khz,
@@ -250,7 +257,7 @@ void write_entries(const settings& run, const setup_table& t, const source_list&
                 begin_entry(t, s);
             begun = true;
             const kept_line& l = kept.lines[i];
-            const plan_line& r = kept.ranges[i];
+            const plan_line r = own_range(kept, i);
             write_entry_line({kept_name(kept, l), l.name_len, source_name(sources, l.source),
                               source_name_len(sources, l.source), l.rest_khz, r.low, r.high,
                               line_margin(t, s, r)});
