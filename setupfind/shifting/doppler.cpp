@@ -9,6 +9,8 @@
 #include <erfa.h>
 #include <erfam.h>  // ERFA_DPI, ERFA_DAYSEC, ERFA_DAU
 
+#include "golden_section.hpp"
+
 namespace {
 
 constexpr double day_seconds = ERFA_DAYSEC;
@@ -339,42 +341,8 @@ double approach(const model& m, double s)
 // at most once.
 double best_in(const model& m, double sign, double a, double b, double& best)
 {
-    const double g = 0.6180339887498949;
-    double at = a;
-    best = sign * approach(m, a);
-    const double fb = sign * approach(m, b);
-    if (fb > best) {
-        best = fb;
-        at = b;
-    }
-    double x1 = b - g * (b - a);
-    double x2 = a + g * (b - a);
-    double f1 = sign * approach(m, x1);
-    double f2 = sign * approach(m, x2);
-    for (int it = 0; it < 40; ++it) {
-        if (f1 > best) {
-            best = f1;
-            at = x1;
-        }
-        if (f2 > best) {
-            best = f2;
-            at = x2;
-        }
-        if (f1 >= f2) {
-            b = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = b - g * (b - a);
-            f1 = sign * approach(m, x1);
-        } else {
-            a = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = a + g * (b - a);
-            f2 = sign * approach(m, x2);
-        }
-    }
-    return at;
+    return golden_section_max([&m, sign](double t) { return sign * approach(m, t); }, a, b, 40, 0,
+                              best);
 }
 
 // How many samples, and how far apart, cover the span from a to b.

@@ -20,6 +20,8 @@
 #include <erfa.h>
 #include <erfam.h>  // ERFA_DAYSEC, ERFA_DPI
 
+#include "golden_section.hpp"
+
 namespace {
 
 constexpr double day_seconds = ERFA_DAYSEC;
@@ -161,28 +163,8 @@ double height(const model& m, double s)
 // elevation turns at most once.
 double best_in(const model& m, double sign, double a, double b, double& best)
 {
-    const double g = 0.6180339887498949;
-    double x1 = b - g * (b - a);
-    double x2 = a + g * (b - a);
-    double f1 = sign * height(m, x1);
-    double f2 = sign * height(m, x2);
-    while (b - a > crossing_precision) {
-        if (f1 >= f2) {
-            b = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = b - g * (b - a);
-            f1 = sign * height(m, x1);
-        } else {
-            a = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = a + g * (b - a);
-            f2 = sign * height(m, x2);
-        }
-    }
-    best = f1 >= f2 ? f1 : f2;
-    return f1 >= f2 ? x1 : x2;
+    return golden_section_max([&m, sign](double t) { return sign * height(m, t); }, a, b, 200,
+                              crossing_precision, best);
 }
 
 // The instant in [a, b] where height crosses zero, fa and fb on either side of it: by
