@@ -137,7 +137,12 @@ std::uint32_t divide_small(wide& x, std::uint32_t divisor)
 // n = m * 2^e * 10^d rounded to an integer, for m < 2^53 and m * 2^e < 10^64.
 wide wide_scaled(std::uint64_t m, int e, int d)
 {
-    wide n = {{}, 0};
+    // Cleared limb by limb: an aggregate's zeroing is a memset call on some targets, and
+    // setupgen calls no C library function that could be fortified.
+    wide n;
+    for (std::uint32_t& limb : n.limb)
+        limb = 0;
+    n.size = 0;
     set_u64(n, m);
     mul_pow10(n, d);
     if (e >= 0)
@@ -233,8 +238,9 @@ struct text_digits {
     char next() { return end == first ? '0' : *--end; }
 };
 
-// Writes the decimal digits of x without leading zeros, right to left ending at end.
-text_digits wide_digits(wide x, char* end)
+// Writes the decimal digits of x without leading zeros, right to left ending at end; x is
+// divided down to zero on the way.
+text_digits wide_digits(wide& x, char* end)
 {
     char* p = end;
     while (x.size > 0) {
@@ -290,9 +296,10 @@ char* place(char* out, int w, int d, bool minus, Digits digits)
 // common route keeps no digit buffer on its stack.
 [[gnu::noinline]] char* wide_field(char* out, int w, int d, bool negative, std::uint64_t m, int e)
 {
-    const wide n = wide_scaled(m, e, d);
+    wide n = wide_scaled(m, e, d);
+    const bool minus = negative && n.size > 0;
     char buffer[160];
-    return place(out, w, d, negative && n.size > 0, wide_digits(n, buffer + sizeof buffer));
+    return place(out, w, d, minus, wide_digits(n, buffer + sizeof buffer));  // n is used up
 }
 
 // "00" to "99", the two digits of each number below 100.

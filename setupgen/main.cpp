@@ -14,7 +14,7 @@ char text[ncand * entry_max];  // the whole catalogue, so that it leaves in one 
 // Writes the entries of the kept setups in order of rf1 into text; returns their end.
 char* put_kept(const catalogue& s)
 {
-    syn_fields syn{};
+    syn_fields syn;  // put_syn_fields writes every field; zeroing it is a memset on some targets
     put_syn_fields(syn, s);
     char* p = text;
     for (std::int32_t n = 0; n < ncand; ++n) {
