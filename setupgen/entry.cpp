@@ -1,6 +1,7 @@
 // The catalogue entry: literal pieces and fixed-point fields, assembled into a caller's buffer.
 #include "entry.hpp"
 
+#include <cstddef>
 #include <cstring>
 
 #include "catalogue.hpp"
@@ -8,11 +9,24 @@
 
 namespace {
 
+// The n bytes of text at p. Without unaligned access (armel) the compiler makes a memcpy of
+// more than a few bytes a call of the C library's, and setupgen calls none that could be
+// fortified: there the bytes are copied one by one.
+char* copy(char* p, const char* text, std::size_t n)
+{
+#if defined(__arm__) && !defined(__ARM_FEATURE_UNALIGNED)
+    for (std::size_t i = 0; i < n; ++i)
+        p[i] = text[i];
+#else
+    std::memcpy(p, text, n);
+#endif
+    return p + n;
+}
+
 template <std::size_t N>
 char* put(char* p, const char (&text)[N])
 {
-    std::memcpy(p, text, N - 1);
-    return p + N - 1;
+    return copy(p, text, N - 1);
 }
 
 char* f6_0(char* p, float v) { return catalogue_mhz(p, v); }
@@ -24,8 +38,7 @@ char* f6_0_twice(char* p, float v)
     const char* first = p;
     p = f6_0(p, v);
     p = put(p, ", ");
-    std::memcpy(p, first, 6);
-    return p + 6;
+    return copy(p, first, 6);
 }
 
 // The entry's six lines but the closing one, syn1 and syn3 given as their four characters.
@@ -35,8 +48,7 @@ char* put_lines(char* out, const char name[7], float rflow, float rfhigh, float 
     char* p = out;
 
     p = put(p, "Name = ");
-    std::memcpy(p, name, 7);
-    p += 7;
+    p = copy(p, name, 7);
     p = put(p, "  Station = ORVA   Priority = 0\n");
 
     p = put(p, "  rf1    = ");
@@ -46,14 +58,14 @@ char* put_lines(char* out, const char name[7], float rflow, float rfhigh, float 
     p = put(p, "  rf2    = ");
     p = f6_0_twice(p, rfhigh);
     p = put(p, "   fe    = '3mm', '3mm'    syn(1) = ");
-    std::memcpy(p, syn1, 4);
-    p = put(p + 4, "\n");
+    p = copy(p, syn1, 4);
+    p = put(p, "\n");
 
     p = put(p, "  pol    =   RCP,   LCP    lo1    = ");
     p = f6_0_twice(p, lo1);
     p = put(p, "  syn(3) = ");
-    std::memcpy(p, syn3, 4);
-    p = put(p + 4, "\n");
+    p = copy(p, syn3, 4);
+    p = put(p, "\n");
 
     p = put(p, "  !  First IF = ");
     p = f6_0(p, if1low);
