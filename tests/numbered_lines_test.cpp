@@ -15,7 +15,7 @@ std::vector<std::string> lines_of(const std::string& text, passed_over skip)
 {
     std::FILE* f = std::tmpfile();
     std::fwrite(text.data(), 1, text.size(), f);
-    std::rewind(f);
+    EXPECT_EQ(std::fseek(f, 0, SEEK_SET), 0);
     std::vector<char> block(input_block);
     numbered_lines lines(fileno(f), block.data(), block.size(), skip);
     std::vector<std::string> got;

@@ -513,7 +513,7 @@ const char* read_elevation(const char* text, double& degrees)
     double v = 0;
     if (const char* why = read_signed_decimal(text, "not a number of degrees", v))
         return why;
-    if (!(v >= 0 && v <= 90))
+    if (std::isnan(v) || v < 0 || v > 90)
         return "not from 0 to 90 degrees";
     degrees = v == 0 ? 0 : v;  // -0 is 0
     return nullptr;

@@ -4,6 +4,7 @@
 // decimal scan. The table is kept in order of tag.
 #include "species.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -269,8 +270,7 @@ partition_status lg_partition(const species_directory& d, const species_entry& s
         const double t = d.kelvin[i];
         if (low == 0 || t < low)
             low = t;
-        if (t > high)
-            high = t;
+        high = std::max(high, t);
         if (t <= kelvin && (below < 0 || t > d.kelvin[below]))
             below = i;
         if (t >= kelvin && (above < 0 || t < d.kelvin[above]))

@@ -174,7 +174,7 @@ double crossing_in(const model& m, double a, double fa, double b, double fb)
     int kept_side = 0;
     while (b - a > crossing_precision) {
         double x = b - fb * (b - a) / (fb - fa);
-        if (!(x > a && x < b))
+        if (std::isnan(x) || x <= a || x >= b)  // NaN: fb == fa
             x = (a + b) / 2;
         const double fx = height(m, x);
         if ((fx >= 0) == (fa >= 0)) {
