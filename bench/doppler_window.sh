@@ -14,6 +14,7 @@ cmake -S "$top" -B "$build" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release 
       -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --target setupfind_shifting >/dev/null
 g++ -O2 -std=c++20 -I"$top/setupfind/shifting" -I"$top/setupfind/reading" -I"$top/setupfind/run" \
-    -o "$work/doppler_window" "$top/bench/doppler_window.cpp" \
-    "$build/setupfind/libsetupfind_shifting.a" "$build/setupfind/libsetupfind_reading.a" -lerfa -lm
+    -I"$top/common" -o "$work/doppler_window" "$top/bench/doppler_window.cpp" \
+    "$build/setupfind/libsetupfind_shifting.a" "$build/setupfind/libsetupfind_reading.a" \
+    "$build/common/liborva_common.a" -lerfa -lm
 "$work/doppler_window" "${2:-2027-01-01/2028-01-01}"
