@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -434,15 +435,22 @@ TEST(species, reads_the_public_directories)
 
     static species_directory cdms;
     EXPECT_FALSE(read_species(CDMS_DIRECTORY, cdms));
-    EXPECT_EQ(cdms.n, 1089U - 1);
+    std::ifstream table(CDMS_DIRECTORY);
+    std::size_t rows = 0;
+    for (std::string line; std::getline(table, line);)
+        rows += line.empty() ? 0 : 1;
+    EXPECT_EQ(cdms.n, rows - 1);  // all but the header
     EXPECT_EQ(cdms.kelvin[10], 2.725);
-    const species_entry& shifted = *find_species(cdms, 43508);
-    EXPECT_EQ(std::string(shifted.name, shifted.len), "C2H3NH2, 0-&lt;-0+");
-    EXPECT_EQ(shifted.line, 313U);
+    // Debian 12's table has a row whose cells are shifted; Debian 13's, framed in '|', none.
+    const species_entry& c2h3nh2 = *find_species(cdms, 43508);
+    const bool shifted = c2h3nh2.line == 313;
+    EXPECT_EQ(std::string(c2h3nh2.name, c2h3nh2.len),
+              shifted ? "C2H3NH2, 0-&lt;-0+" : "C2H3NH2, 0-<-0+");
     double lg_q = 0;
     double low = 0;
     double high = 0;
-    EXPECT_EQ(lg_partition(cdms, shifted, 100, lg_q, low, high), partition_status::garbled);
+    EXPECT_EQ(lg_partition(cdms, c2h3nh2, 100, lg_q, low, high),
+              shifted ? partition_status::garbled : partition_status::ok);
     EXPECT_EQ(lg_partition(cdms, *find_species(cdms, 28503), 5, lg_q, low, high),
               partition_status::ok);
     EXPECT_EQ(lg_q, 0.3389);

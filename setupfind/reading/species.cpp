@@ -82,10 +82,37 @@ bool is_word(const char* b, const char* e, const char* word)
     return static_cast<std::size_t>(e - b) == n && std::memcmp(b, word, n) == 0;
 }
 
+// A table line without the '|' that opens and closes it in the framed form of the table.
+void unframe(const char*& text, std::size_t& len)
+{
+    const char* b = text;
+    const char* e = text + len;
+    trim_blanks(b, e);
+    if (e - b >= 2 && *b == '|' && e[-1] == '|') {
+        text = b + 1;
+        len = static_cast<std::size_t>(e - b - 2);
+    }
+}
+
+// The header's first three cells, in either form: TAG NAME NLINE, or (framed) tag molecule
+// #lines.
+bool is_tag_heading(const char* b, const char* e)
+{
+    return is_word(b, e, "TAG") || is_word(b, e, "tag");
+}
+bool is_name_heading(const char* b, const char* e)
+{
+    return is_word(b, e, "NAME") || is_word(b, e, "molecule");
+}
+bool is_nline_heading(const char* b, const char* e)
+{
+    return is_word(b, e, "NLINE") || is_word(b, e, "#lines");
+}
+
 // The table's header: TAG, NAME, NLINE, then lg(Q(T)) for eleven T, into d's temperatures.
 species_status take_header(species_directory& d, const char* const* b, const char* const* e, int n)
 {
-    if (n != table_cells || !is_word(b[1], e[1], "NAME") || !is_word(b[2], e[2], "NLINE"))
+    if (n != table_cells || !is_name_heading(b[1], e[1]) || !is_nline_heading(b[2], e[2]))
         return species_status::bad_header;
     for (int i = 0; i < table_points; ++i) {
         const char* p = b[3 + i];
@@ -103,7 +130,8 @@ void decide_form(species_directory& d, const char* text, std::size_t len)
 {
     const char* b[1];
     const char* e[1];
-    if (split_cells(text, len, '|', b, e, 1) > 1 && is_word(b[0], e[0], "TAG")) {
+    unframe(text, len);
+    if (split_cells(text, len, '|', b, e, 1) > 1 && is_tag_heading(b[0], e[0])) {
         d.form = directory_form::table;
         return;
     }
@@ -170,6 +198,7 @@ species_status read_table_line(species_directory& d, const char* text, std::size
 {
     const char* b[table_cells];
     const char* e[table_cells];
+    unframe(text, len);
     const int n = split_cells(text, len, '|', b, e, table_cells);
     if (!d.header) {
         d.header = true;
