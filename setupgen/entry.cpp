@@ -9,12 +9,12 @@
 
 namespace {
 
-// The n bytes of text at p. Without unaligned access (armel) the compiler makes a memcpy of
-// more than a few bytes a call of the C library's, and setupgen calls none that could be
-// fortified: there the bytes are copied one by one.
+// The n bytes of text at p. Where unaligned access is missing or slow (armel, riscv64) the
+// compiler makes a memcpy of more than a few bytes a call of the C library's, and setupgen
+// calls none that could be fortified: there the bytes are copied one by one.
 char* copy(char* p, const char* text, std::size_t n)
 {
-#if defined(__arm__) && !defined(__ARM_FEATURE_UNALIGNED)
+#if (defined(__arm__) && !defined(__ARM_FEATURE_UNALIGNED)) || defined(__riscv)
     for (std::size_t i = 0; i < n; ++i)
         p[i] = text[i];
 #else
