@@ -534,7 +534,8 @@ struct row_layout {
 // them that are named (by_frequency) and the x of each; their labels, label g naming marks
 // label_first[g] to label_first[g + 1] (one line's for sources whose marks lie within a label's
 // width), the x between its marks and the x of its first line; its heading, its rows (nrows of the
-// picture's rows from first_row), and where its two IF axes stand.
+// picture's rows from first_row), where its two IF axes stand, and the band of the picture it
+// takes, from top_px to bottom_px, which the next panel's starts from.
 struct panel_layout {
     int setup;
     const svg_mark* marks;
@@ -554,6 +555,8 @@ struct panel_layout {
     int nrows;
     int if_axis_px;
     int first_if_axis_px;
+    int top_px;
+    int bottom_px;
 };
 
 // A plan's overview: its heading, the ticks of the lines from ticks_px, each setup's bar in
@@ -903,7 +906,9 @@ void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_pictur
         panel.labels = pic.all.labels + m;
         panel.marks_x_hpx = pic.all.marks_x_hpx + m;
         panel.label_x_hpx = pic.all.label_x_hpx + m;
+        panel.top_px = y_px;
         y_px = lay_out_panel(pic, t, panel, y_px + 6);
+        panel.bottom_px = y_px;
     }
     static const char held[] = "Every line is held.";
     static const char none[] = "Held by no setup:";
@@ -1196,7 +1201,9 @@ void put_row(const picture_layout& pic, const setup_table& t, const panel_layout
 
 void put_panel(const picture_layout& pic, const setup_table& t, const panel_layout& p)
 {
-    put("<g class=\"panel\" data-setup=\"%s\">\n", t.name[p.setup]);
+    // Where the panel stands lets a reader show the picture a panel at a time.
+    put("<g class=\"panel\" data-setup=\"%s\" data-y=\"%d\" data-height=\"%d\">\n", t.name[p.setup],
+        p.top_px, p.bottom_px - p.top_px);
     put_paragraph(pic.pool, p.heading);
     for (int k = 0; k < p.nrows; ++k) {
         const row_layout& r = pic.rows[p.first_row + static_cast<std::size_t>(k)];

@@ -2,7 +2,8 @@
 // README's plan of three sources, dense panels, long names and a phone's width, no text runs
 // past an edge, into another or under 9 px, no mark, leader or tick runs through a text but
 // its own line's label, every held (source, line) pair is named (one label may name a line
-// for several sources), and no two sources' windows share a row.
+// for several sources), no two sources' windows share a row, and each panel stands inside the
+// band of the picture it states.
 // Usage: node picture_test.cjs SETUPFIND SOURCE_DIR WORK_DIR
 // Chromium is $ORVA_CHROMIUM, or chromium on the PATH.
 'use strict';
@@ -110,6 +111,17 @@ function measure() {
         for (const v of windows.slice(i + 1))
             if (w.source !== v.source && w.box.top < v.box.bottom && v.box.top < w.box.bottom)
                 problems.push(`the windows of ${w.source} and ${v.source} share a row`);
+    // Each panel drawn inside the band of the picture it states, which the next one's follows.
+    let bottom = null;
+    for (const panel of svg.querySelectorAll('.panel')) {
+        const y = frame.top + Number(panel.dataset.y);
+        const b = panel.getBoundingClientRect();
+        if (b.top < y || b.bottom > y + Number(panel.dataset.height))
+            problems.push(`panel ${panel.dataset.setup} runs past its band`);
+        if (bottom !== null && y !== bottom)
+            problems.push(`panel ${panel.dataset.setup} does not follow on from the one before`);
+        bottom = y + Number(panel.dataset.height);
+    }
     const labels = texts.filter((t) => t.lines !== null).map((t) => t.text);
     return {problems: problems.slice(0, 20), labels, smallest};
 }
