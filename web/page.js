@@ -1,8 +1,8 @@
 // The page's side of setupfind: it turns the form into the program's arguments, standard
 // input and files (request.js says how), runs the program's own main in a new WebAssembly
 // instance in a worker (worker.js), and shows what the program wrote. It works nothing out itself. Everything the
-// program writes is shown as text; the picture is parsed as XML, so that a name holding markup
-// stays text.
+// program writes is shown as text; the picture is shown only if it is SVG and nothing else, so
+// that a name holding markup stays text.
 'use strict';
 
 const $ = (id) => document.getElementById(id);
@@ -179,20 +179,89 @@ function picture_width() {
     return Math.min(4000, Math.max(320, Math.floor($('picture').clientWidth)));
 }
 
-// The picture: parsed as SVG, so that its text stays text, and shown only if it is one.
+const svg_ns = 'http://www.w3.org/2000/svg';
+
+// The picture's text as an SVG element, or null where it is not one SVG picture and nothing
+// else. The HTML parser reads it, in half the time the XML parser takes for a picture of a
+// megabyte, into a template, where nothing it holds runs or loads. An element of any other
+// kind (HTML in a title or a foreignObject, or a tag that ends the SVG early) makes it no
+// picture, so that markup, were the program ever to write any, never becomes a page element.
+function parse_picture(text) {
+    const template = document.createElement('template');
+    template.innerHTML = text;
+    const root = template.content.firstElementChild;
+    if (root === null || root.namespaceURI !== svg_ns || root.localName !== 'svg')
+        return null;
+    for (const node of template.content.childNodes) {
+        if (node !== root && (node.nodeType !== Node.TEXT_NODE || node.data.trim() !== ''))
+            return null;
+    }
+    for (const element of root.getElementsByTagName('*')) {
+        if (element.namespaceURI !== svg_ns)
+            return null;
+    }
+    return root;
+}
+
+// A picture of setups' panels is shown in pieces: what stands above the first panel, each
+// panel, and what stands below the last, each an SVG of the picture's width whose viewBox cuts
+// its band out of the picture, a panel's band being the one it states (data-y, data-height).
+// The browser draws only the pieces in view or near it (page.css), so that a picture of a
+// hundred panels shows as soon as one of a few, and the pieces stand where the picture has
+// them, so that it looks as drawn. One whose panels do not follow on is shown whole.
+function picture_pieces(root) {
+    const width = Number(root.getAttribute('width'));
+    const height = Number(root.getAttribute('height'));
+    if (root.getAttribute('viewBox') !== `0 0 ${width} ${height}`)
+        return [root];
+    const pieces = [{top: 0, nodes: [], panel: false}];
+    let bottom = null;  // the last panel's, once one is read
+    for (const node of [...root.childNodes]) {
+        const blank = node.nodeType === Node.TEXT_NODE && node.data.trim() === '';
+        if (node.nodeType === Node.ELEMENT_NODE && node.matches('g.panel')) {
+            const y = Number(node.dataset.y);
+            const high = Number(node.dataset.height);
+            if (!Number.isInteger(y) || !Number.isInteger(high) || high <= 0 ||
+                (bottom === null ? y <= 0 : y !== bottom || !pieces.at(-1).panel))
+                return [root];
+            pieces.push({top: y, nodes: [node], panel: true});
+            bottom = y + high;
+        } else if (bottom !== null && pieces.at(-1).panel && !blank) {
+            pieces.push({top: bottom, nodes: [node], panel: false});
+        } else {
+            pieces.at(-1).nodes.push(node);
+        }
+    }
+    if (bottom === null || bottom > height)
+        return [root];
+    if (pieces.at(-1).panel)
+        pieces.push({top: bottom, nodes: [], panel: false});
+    return pieces.map((piece, i) => {
+        const high = (i + 1 < pieces.length ? pieces[i + 1].top : height) - piece.top;
+        const svg = root.cloneNode(false);
+        svg.setAttribute('height', high);
+        svg.setAttribute('viewBox', `0 ${piece.top} ${width} ${high}`);
+        svg.append(...piece.nodes);
+        const box = document.createElement('div');
+        box.className = 'piece';
+        box.style.setProperty('contain-intrinsic-size', `${width}px ${high}px`);
+        box.append(svg);
+        return box;
+    });
+}
+
+// The picture, shown only if it is one.
 function show_picture(bytes) {
     const picture = $('picture');
     picture.replaceChildren();
     if (bytes.length === 0)
         return;
-    const doc = new DOMParser().parseFromString(decoder.decode(bytes), 'image/svg+xml');
-    const root = doc.documentElement;
-    if (root.namespaceURI !== 'http://www.w3.org/2000/svg' || root.localName !== 'svg' ||
-        doc.getElementsByTagName('parsererror').length > 0) {
+    const root = parse_picture(decoder.decode(bytes));
+    if (root === null) {
         picture.textContent = 'The picture is not valid SVG.';
         return;
     }
-    picture.appendChild(document.adoptNode(root));
+    picture.append(...picture_pieces(root));
 }
 
 // A picture wider than its box scrolls in it, and then takes the keyboard's focus too.

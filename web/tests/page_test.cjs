@@ -236,28 +236,33 @@ test('names that are markup, script or terminal controls stay text', async () =>
     const dom = await page.evaluate(() => ({
         children: ['output', 'diagnostics'].map((id) => document.getElementById(id).children.length),
         foreign: document.querySelectorAll('#picture script, #picture img, #picture b, #picture i, #bold').length,
-        pictures: document.querySelectorAll('#picture > svg').length,
+        pictures: document.querySelectorAll('#picture svg').length,
         picture_text: document.getElementById('picture').textContent,
         pwned: window.pwned,
     }));
     assert.deepEqual(dom.children, [0, 0], 'no element made from the table or the diagnostics');
     assert.equal(dom.foreign, 0, 'no element made from a name');
-    assert.equal(dom.pictures, 1);
+    const panels = decoder.decode(run_native(['--svg', ...await picture_options(page)], lines).stdout)
+                       .match(/<g class="panel"/g).length;
+    assert.equal(dom.pictures, panels + 2, 'the picture above its panels, each panel, and below');
     assert.ok(dom.picture_text.includes('<script>window.pwned = 1</script>'), 'the name is text in the picture');
     assert.equal(dom.pwned, undefined);
     const saved = await download(page, '#download-svg');
     assert.deepEqual(saved.bytes, run_native(['--svg', ...await picture_options(page)], lines).stdout);
-    // Were the program ever to write markup into its picture, the page's XML parse keeps it
-    // out of HTML: an <img> in a foreignObject stays an SVG-namespace element, never an image.
-    const odd = await page.evaluate(() => {
-        show_picture(new TextEncoder().encode(
-            '<svg xmlns="http://www.w3.org/2000/svg"><foreignObject><img src="x"/></foreignObject></svg>'));
-        const html_images = [...document.querySelectorAll('#picture *')]
-                                .filter((e) => e instanceof HTMLElement).length;
-        show_picture(new TextEncoder().encode('<b>not a picture</b>'));
-        return {html_images, not_svg: document.getElementById('picture').innerHTML};
-    });
-    assert.deepEqual(odd, {html_images: 0, not_svg: 'The picture is not valid SVG.'});
+    // Were the program ever to write markup into its picture, the page shows none of it: an
+    // element that is not SVG anywhere in it, or anything beside it, makes it no picture.
+    const svg = '<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">';
+    const odd = await page.evaluate((pictures) => pictures.map((text) => {
+        show_picture(new TextEncoder().encode(text));
+        const html_elements = [...document.querySelectorAll('#picture *')]
+                                  .filter((e) => e instanceof HTMLElement).length;
+        return [html_elements, document.getElementById('picture').innerHTML];
+    }), [svg + '<foreignObject><img src="x"/></foreignObject></svg>',
+         svg + '<title>a <b>bold</b> title</title></svg>',
+         svg + '<text>a</text><p>ends the SVG</p><text>b</text></svg>',
+         svg + '</svg>after it', '<b>not a picture</b>', '']);
+    const not_svg = [0, 'The picture is not valid SVG.'];
+    assert.deepEqual(odd, [not_svg, not_svg, not_svg, not_svg, not_svg, [0, '']]);
     await page.close();
 });
 
@@ -434,7 +439,7 @@ const picture_layout = (page) => page.evaluate(() => {
     const box = document.getElementById('picture');
     const svg = box.querySelector('svg');
     const scale = (m) => Math.hypot(m.a, m.b);  // a text may be turned
-    const sizes = [...svg.querySelectorAll('text')].map(
+    const sizes = [...box.querySelectorAll('svg text')].map(
         (t) => parseFloat(getComputedStyle(t).fontSize) * scale(t.getScreenCTM()));
     return {box: box.clientWidth, width: svg.getBoundingClientRect().width,
             scrolls: box.scrollWidth > box.clientWidth, smallest_text: Math.min(...sizes)};
@@ -717,7 +722,7 @@ test('a long run leaves the form usable, shows its progress and is cancelled', a
     await page.close();
 });
 
-test('a table of thousands of lines is shown whole', async () => {
+test('a table and a picture of thousands of lines are shown whole', async () => {
     let lines = '';
     for (let i = 0; i < 2345; ++i)
         lines += (80000 + i * 6.8).toFixed(1) + ' L' + i + '\n';
@@ -725,6 +730,34 @@ test('a table of thousands of lines is shown whole', async () => {
     const expected = run_native([], lines);
     assert_shows(await shown(page), expected, '2345 lines');
     assert.ok(await page.$eval('#output', (o) => o.children.length) > 1, 'the table is shown in blocks');
+    // The picture in pieces, one above the panels, one a panel and one below: together they
+    // hold the program's picture, each element where that picture shown as one SVG has it.
+    // One whose panels do not follow on is shown as one SVG.
+    const svg = decoder.decode(run_native(['--svg', ...await picture_options(page)], lines).stdout);
+    const second_y = /<g class="panel"[^>]*>[^]*?<g class="panel"[^>]*data-y="(\d+)"/.exec(svg)[1];
+    const gap = svg.replace(`data-y="${second_y}"`, `data-y="${Number(second_y) + 1}"`);
+    const placed = await page.evaluate((text, gap) => {
+        const box = document.getElementById('picture');
+        const where = () => {
+            const origin = box.getBoundingClientRect();
+            return [...box.querySelectorAll('svg *')].map((e) => {
+                const r = e.getBoundingClientRect();
+                const at = [r.left - origin.left, r.top - origin.top, r.width, r.height];
+                return [e.localName, ...[...e.attributes].map((a) => a.name + '=' + a.value),
+                        ...at.map((x) => x.toFixed(2))].join(' ');
+            });
+        };
+        const pieces = box.querySelectorAll('.piece').length;
+        const in_pieces = where();
+        box.replaceChildren(parse_picture(text));
+        const whole = where();
+        show_picture(new TextEncoder().encode(gap));
+        return {pieces, in_pieces, whole, gap: box.querySelectorAll(':scope > svg').length};
+    }, svg, gap);
+    assert.equal(placed.pieces, svg.match(/<g class="panel"/g).length + 2);
+    assert.equal(placed.in_pieces.length, placed.whole.length);
+    assert.deepEqual(placed.in_pieces, placed.whole);
+    assert.equal(placed.gap, 1, 'panels that do not follow on: the picture whole');
     await page.close();
 });
 
