@@ -906,9 +906,12 @@ void lay_out_picture(picture_layout& pic, const setup_table& t, const svg_pictur
         panel.labels = pic.all.labels + m;
         panel.marks_x_hpx = pic.all.marks_x_hpx + m;
         panel.label_x_hpx = pic.all.label_x_hpx + m;
-        panel.top_px = y_px;
-        y_px = lay_out_panel(pic, t, panel, y_px + 6);
-        panel.bottom_px = y_px;
+        // A panel's band runs from where it starts to where the next one would, past the gap
+        // below it: what stands above the first panel (a legend's last name runs down into
+        // the gap) stays out of it.
+        panel.top_px = y_px + 6;
+        y_px = lay_out_panel(pic, t, panel, panel.top_px);
+        panel.bottom_px = y_px + 6;
     }
     static const char held[] = "Every line is held.";
     static const char none[] = "Held by no setup:";

@@ -21,6 +21,8 @@ const semester = ['--at=2026-10-01/2027-04-01', '--site=-3.4,37.07,2850'];
 const three_sources = ['--plan', '--sources=docs/survey.sources', ...semester];
 const cases = [
     {name: 'three-sources', lines: 'docs/orion-kl-3mm.lines', args: three_sources},
+    {name: 'three-sources-lookup', lines: 'docs/orion-kl-3mm.lines',
+     args: ['--sources=docs/survey.sources', '--at=2027-01-15T03:00', '--site=-3.4,37.07,2850']},
     {name: 'sixty-lines', lines: 'tests/dense_panel.lines', args: ['--plan']},
     {name: 'three-hundred-lines', lines: 'tests/lines_300.lines', args: ['--plan']},
     {name: 'long-names', lines: 'tests/long_names.lines', args: ['--plan']},
@@ -111,7 +113,9 @@ function measure() {
         for (const v of windows.slice(i + 1))
             if (w.source !== v.source && w.box.top < v.box.bottom && v.box.top < w.box.bottom)
                 problems.push(`the windows of ${w.source} and ${v.source} share a row`);
-    // Each panel drawn inside the band of the picture it states, which the next one's follows.
+    // Each panel drawn inside the band of the picture it states, which the next one's follows,
+    // and what stands above the first panel or below the last (but the background) outside them.
+    let top = null;
     let bottom = null;
     for (const panel of svg.querySelectorAll('.panel')) {
         const y = frame.top + Number(panel.dataset.y);
@@ -120,7 +124,15 @@ function measure() {
             problems.push(`panel ${panel.dataset.setup} runs past its band`);
         if (bottom !== null && y !== bottom)
             problems.push(`panel ${panel.dataset.setup} does not follow on from the one before`);
+        top ??= y;
         bottom = y + Number(panel.dataset.height);
+    }
+    let above = true;
+    for (const e of svg.querySelectorAll(':scope > :not(title, desc, rect:not([class]))')) {
+        above &&= !e.classList.contains('panel');
+        const b = e.getBoundingClientRect();
+        if (top !== null && !e.classList.contains('panel') && (above ? b.bottom > top : b.top < bottom))
+            problems.push(`"${e.textContent}" runs into the band of a panel`);
     }
     const labels = texts.filter((t) => t.lines !== null).map((t) => t.text);
     return {problems: problems.slice(0, 20), labels, smallest};
