@@ -3,7 +3,7 @@
 // past an edge, into another or under 9 px, no mark, leader or tick runs through a text but
 // its own line's label, every held (source, line) pair is named (one label may name a line
 // for several sources), no two sources' windows share a row, and each panel stands inside the
-// band of the picture it states.
+// band of the picture it states, which nothing else enters.
 // Usage: node picture_test.cjs SETUPFIND SOURCE_DIR WORK_DIR
 // Chromium is $ORVA_CHROMIUM, or chromium on the PATH.
 'use strict';
