@@ -185,8 +185,11 @@ const svg_ns = 'http://www.w3.org/2000/svg';
 // else. The HTML parser reads it, in half the time the XML parser takes for a picture of a
 // megabyte, into a template, where nothing it holds runs or loads. An element of any other
 // kind (HTML in a title or a foreignObject, or a tag that ends the SVG early) makes it no
-// picture, so that markup, were the program ever to write any, never becomes a page element.
+// picture, so that markup, were the program ever to write any, never becomes a page element;
+// so does a picture cut short, which the HTML parser would close on its own.
 function parse_picture(text) {
+    if (!text.trimEnd().endsWith('</svg>'))
+        return null;
     const template = document.createElement('template');
     template.innerHTML = text;
     const root = template.content.firstElementChild;

@@ -260,9 +260,9 @@ test('names that are markup, script or terminal controls stay text', async () =>
     }), [svg + '<foreignObject><img src="x"/></foreignObject></svg>',
          svg + '<title>a <b>bold</b> title</title></svg>',
          svg + '<text>a</text><p>ends the SVG</p><text>b</text></svg>',
-         svg + '</svg>after it', '<b>not a picture</b>', '']);
+         svg + '</svg>after it', svg + '<text>cut short</text>', '<b>not a picture</b>', '']);
     const not_svg = [0, 'The picture is not valid SVG.'];
-    assert.deepEqual(odd, [not_svg, not_svg, not_svg, not_svg, not_svg, [0, '']]);
+    assert.deepEqual(odd, [not_svg, not_svg, not_svg, not_svg, not_svg, not_svg, [0, '']]);
     await page.close();
 });
 
