@@ -5,19 +5,9 @@
 
 #include <cstring>
 
-namespace {
+#include "numbered_lines.hpp"
 
-// Columns first .. last (from 1, both included) of the line, clipped to its end, without
-// the blanks at either end.
-void field(const char* text, std::size_t len, std::size_t first, std::size_t last,
-           const char*& begin, const char*& end)
-{
-    const std::size_t from = first - 1 < len ? first - 1 : len;
-    const std::size_t to = last < len ? last : len;
-    begin = text + from;
-    end = text + to;
-    trim_blanks(begin, end);
-}
+namespace {
 
 // The forms of the numeric fields: FREQ has a point and no sign, TAG is a signed integer, the
 // others have an optional sign and an optional point, QNFMT is digits alone.
@@ -45,7 +35,7 @@ void quantum_number(const catalogue_line& l, std::size_t s, std::size_t i, const
                     const char*& end)
 {
     const std::size_t first = 56 + s * 12 + i * 2;
-    field(l.text, l.len, first, first + 1, begin, end);
+    column_field(l.text, l.len, first, first + 1, begin, end);
 }
 
 // How many column pairs of quantum numbers each state shows: up to the last that is not blank
@@ -54,7 +44,7 @@ int quantum_count(const catalogue_line& l)
 {
     const char* b = nullptr;
     const char* e = nullptr;
-    field(l.text, l.len, 52, 55, b, e);
+    column_field(l.text, l.len, 52, 55, b, e);
     std::size_t most = 6;
     if (is_decimal(b, e, digits_form)) {
         const int n = e[-1] - '0';
@@ -110,17 +100,17 @@ bool is_catalogue_line(const char* text, std::size_t len)
     std::size_t name_len = 0;
     if (read_answer_header(text, len, tag, b, name_len))
         return true;
-    field(text, len, 22, 29, b, e);
+    column_field(text, len, 22, 29, b, e);
     if (!is_decimal(b, e, signed_form))
         return false;
-    field(text, len, 45, 51, b, e);
+    column_field(text, len, 45, 51, b, e);
     if (b != e || len >= 51)
         return is_decimal(b, e, integer_form);
     // A record cut before TAG's digits: FREQ and ERR must be in their columns too.
-    field(text, len, 1, 13, b, e);
+    column_field(text, len, 1, 13, b, e);
     if (!is_decimal(b, e, freq_form))
         return false;
-    field(text, len, 14, 21, b, e);
+    column_field(text, len, 14, 21, b, e);
     return is_decimal(b, e, signed_form);
 }
 
@@ -133,21 +123,21 @@ catalogue_fault read_catalogue_line(const char* text, std::size_t len, catalogue
         return catalogue_fault::too_short;
     const char* b = nullptr;
     const char* e = nullptr;
-    field(text, len, 1, 13, b, e);
+    column_field(text, len, 1, 13, b, e);
     decimal freq;
     if (!read_decimal(b, e, freq_form, freq))
         return catalogue_fault::freq;
-    field(text, len, 14, 21, b, e);
+    column_field(text, len, 14, 21, b, e);
     if (!is_decimal(b, e, signed_form))
         return catalogue_fault::err;
-    field(text, len, 22, 29, b, e);
+    column_field(text, len, 22, 29, b, e);
     // An F8.4 field has at most 3 digits before the point; read_fixed takes 9.
     l.lgint = 0;
     decimal lgint;
     if (!read_decimal(b, e, signed_form, lgint) ||
         (with_lgint && !read_fixed(lgint, false, l.lgint)))
         return catalogue_fault::lgint;
-    field(text, len, 45, 51, b, e);
+    column_field(text, len, 45, 51, b, e);
     decimal tag;
     if (!read_decimal(b, e, integer_form, tag))
         return catalogue_fault::tag;
@@ -182,7 +172,7 @@ bool read_catalogue_elo(const catalogue_line& l, double& elo)
 {
     const char* b = nullptr;
     const char* e = nullptr;
-    field(l.text, l.len, 32, 41, b, e);
+    column_field(l.text, l.len, 32, 41, b, e);
     decimal d;
     std::int64_t v = 0;
     if (!read_decimal(b, e, signed_form, d) || !read_fixed(d, false, v))
@@ -213,7 +203,7 @@ const char* catalogue_fault_text(catalogue_fault f, const char* text, std::size_
     const char* b = text;
     const char* e = text + len;
     if (f != catalogue_fault::too_short)
-        field(text, len, c.first, c.last, b, e);
+        column_field(text, len, c.first, c.last, b, e);
     part = b;
     part_len = static_cast<std::size_t>(e - b);
     return c.why;
@@ -228,7 +218,7 @@ std::size_t put_catalogue_name(char* out, const catalogue_line& l, const char* s
     } else {
         const char* b = nullptr;
         const char* e = nullptr;
-        field(l.text, l.len, 45, 51, b, e);
+        column_field(l.text, l.len, 45, 51, b, e);
         if (b < e && (*b == '-' || *b == '+'))
             ++b;
         p = put(p, b, static_cast<std::size_t>(e - b));

@@ -14,18 +14,12 @@ namespace {
 // Cells a row may have; a header with more is not the export's.
 constexpr int max_cells = 64;
 
-bool is_cell(const char* b, const char* e, const char* name)
-{
-    const std::size_t n = std::strlen(name);
-    return static_cast<std::size_t>(e - b) == n && std::memcmp(b, name, n) == 0;
-}
-
 // The place of the cell named name among n, or -1 unless exactly one has that name.
 int place_of(const char* const* b, const char* const* e, int n, const char* name)
 {
     int at = -1;
     for (int i = 0; i < n; ++i) {
-        if (!is_cell(b[i], e[i], name))
+        if (!is_text(b[i], e[i], name))
             continue;
         if (at >= 0)
             return -1;
@@ -53,7 +47,7 @@ bool read_export_header(const char* text, std::size_t len, export_columns& h)
     const char* b[max_cells];
     const char* e[max_cells];
     const int n = split_cells(text, len, ':', b, e, max_cells);
-    if (n < 2 || n > max_cells || !is_cell(b[0], e[0], "Species"))
+    if (n < 2 || n > max_cells || !is_text(b[0], e[0], "Species"))
         return false;
     h.cells = n;
     h.species = 0;

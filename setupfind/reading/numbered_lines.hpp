@@ -50,6 +50,14 @@ private:
 int split_cells(const char* text, std::size_t len, char separator, const char** begin,
                 const char** end, int room);
 
+// Columns first .. last (from 1, both included) of the line text[0 .. len), clipped to its
+// end, without the blanks at either end: a field of a fixed-width record.
+void column_field(const char* text, std::size_t len, std::size_t first, std::size_t last,
+                  const char*& begin, const char*& end);
+
+// Whether begin .. end is the NUL-terminated text word: a cell or a field that names.
+bool is_text(const char* begin, const char* end, const char* word);
+
 // How a file's read error is named after the file: "FILE: <strerror>" (bare) or
 // "FILE: read error: <strerror>".
 enum class read_fault_name { bare, read_error };

@@ -43,15 +43,6 @@ std::size_t place_of(const species_directory& d, std::int32_t tag)
     return low;
 }
 
-// Columns first .. last (from 1, both included) of the line, clipped to its end, trimmed.
-void columns(const char* text, std::size_t len, std::size_t first, std::size_t last, const char*& b,
-             const char*& e)
-{
-    b = text + (first - 1 < len ? first - 1 : len);
-    e = text + (last < len ? last : len);
-    trim_blanks(b, e);
-}
-
 bool read_tag(const char* b, const char* e, std::int32_t& tag)
 {
     decimal digits;
@@ -76,12 +67,6 @@ void take_point(species_entry& s, int i, const char* b, const char* e)
     s.has_q = static_cast<std::uint16_t>(s.has_q | (1U << i));
 }
 
-bool is_word(const char* b, const char* e, const char* word)
-{
-    const std::size_t n = std::strlen(word);
-    return static_cast<std::size_t>(e - b) == n && std::memcmp(b, word, n) == 0;
-}
-
 // A table line without the '|' that opens and closes it in the framed form of the table.
 void unframe(const char*& text, std::size_t& len)
 {
@@ -98,15 +83,15 @@ void unframe(const char*& text, std::size_t& len)
 // #lines.
 bool is_tag_heading(const char* b, const char* e)
 {
-    return is_word(b, e, "TAG") || is_word(b, e, "tag");
+    return is_text(b, e, "TAG") || is_text(b, e, "tag");
 }
 bool is_name_heading(const char* b, const char* e)
 {
-    return is_word(b, e, "NAME") || is_word(b, e, "molecule");
+    return is_text(b, e, "NAME") || is_text(b, e, "molecule");
 }
 bool is_nline_heading(const char* b, const char* e)
 {
-    return is_word(b, e, "NLINE") || is_word(b, e, "#lines");
+    return is_text(b, e, "NLINE") || is_text(b, e, "#lines");
 }
 
 // The table's header: TAG, NAME, NLINE, then lg(Q(T)) for eleven T, into d's temperatures.
@@ -176,18 +161,18 @@ species_status read_column_line(const char* text, std::size_t len, species_entry
 {
     const char* b = nullptr;
     const char* e = nullptr;
-    columns(text, len, 1, 6, b, e);
+    column_field(text, len, 1, 6, b, e);
     if (!read_tag(b, e, s.tag))
         return species_status::bad_tag;
-    columns(text, len, 21, 26, b, e);
+    column_field(text, len, 21, 26, b, e);
     const bool has_nline = is_decimal(b, e, decimal_form{false, decimal_point::none, false});
-    columns(text, len, 8, has_nline ? 20 : 21, b, e);
+    column_field(text, len, 8, has_nline ? 20 : 21, b, e);
     const species_status named = set_name(s, b, e);
     if (named != species_status::ok)
         return named;
     std::size_t first = 27;  // each F7.4 field's first column
     for (int i = 0; i < column_points; ++i, first += 7) {
-        columns(text, len, first, first + 6, b, e);
+        column_field(text, len, first, first + 6, b, e);
         take_point(s, i, b, e);
     }
     return species_status::ok;
