@@ -7,15 +7,14 @@
 #include <cstdlib>
 
 #include <erfa.h>
-#include <erfam.h>  // ERFA_DPI, ERFA_DAYSEC, ERFA_DAU
+#include <erfam.h>  // ERFA_DAU
 
 #include "golden_section.hpp"
+#include "time_scales.hpp"
 
 namespace {
 
-constexpr double day_seconds = ERFA_DAYSEC;
 constexpr double au_per_day_in_km_s = ERFA_DAU / 1000 / day_seconds;
-constexpr double earth_rotation = 1.00273781191135448 * 2 * ERFA_DPI / day_seconds;
 
 // The barycentre's velocity relative to each standard of rest, km/s, ICRS axes. LSRK: 20 km/s
 // toward RA 18h, Dec +30 deg of B1900. LSRD: (U, V, W) = (9, 12, 7) km/s in galactic axes.
@@ -33,26 +32,13 @@ struct instant {
 
 bool instant_from_utc(utc_instant u, instant& i)
 {
-    double tai1 = 0;
-    double tai2 = 0;
-    if (eraUtctai(u.jd1, u.jd2, &tai1, &tai2) < 0)
-        return false;
-    eraTaitt(tai1, tai2, &i.tt1, &i.tt2);
-    return eraUtcut1(u.jd1, u.jd2, 0.0, &i.ut1, &i.ut2) >= 0;
-}
-
-bool utc_from_tt(double tt1, double tt2, utc_instant& u)
-{
-    double tai1 = 0;
-    double tai2 = 0;
-    eraTttai(tt1, tt2, &tai1, &tai2);
-    return eraTaiutc(tai1, tai2, &u.jd1, &u.jd2) >= 0;
+    return tt_of_utc(u, i.tt1, i.tt2) && eraUtcut1(u.jd1, u.jd2, 0.0, &i.ut1, &i.ut2) >= 0;
 }
 
 bool instant_from_tt(double tt1, double tt2, instant& i)
 {
     utc_instant u;
-    if (!utc_from_tt(tt1, tt2, u))
+    if (!utc_of_tt(tt1, tt2, u))
         return false;
     i.tt1 = tt1;
     i.tt2 = tt2;
@@ -333,7 +319,7 @@ double approach(const model& m, double s)
     const double cs = std::cos(era);
     const double vx = -sn * m.site_x - cs * m.site_y;
     const double vy = cs * m.site_x - sn * m.site_y;
-    return orbit + earth_rotation * (vx * ux + vy * uy) / 1000;
+    return orbit + earth_rate * (vx * ux + vy * uy) / 1000;
 }
 
 // The instant in [a, b] where sign * approach is greatest, by golden section, keeping the
@@ -360,7 +346,7 @@ void search(const model& m, const double* from, const double* to, int n, double 
     // |d2(n.v)/dt2|: the rotation speed, at most 6500 km times the Earth's angular rate, times
     // that rate squared, and a generous bound on the orbital term's (its velocity times
     // (2 pi / year)^2 is 1.2e-12 km/s^3).
-    const double rate = earth_rotation;
+    const double rate = earth_rate;
     const double k = (m.rotation ? 6.5e3 * rate * rate * rate : 0) + 1e-11;
     double best_sample[2] = {-HUGE_VAL, -HUGE_VAL};
     for (int span = 0; span < n; ++span) {
@@ -409,7 +395,7 @@ bool report(const observer& o, const model& m, double s, const utc_instant ends[
             return false;
     } else {
         const double tt2 = m.tt2 + s / day_seconds;
-        if (!instant_from_tt(m.tt1, tt2, i) || !utc_from_tt(m.tt1, tt2, u))
+        if (!instant_from_tt(m.tt1, tt2, i) || !utc_of_tt(m.tt1, tt2, u))
             return false;
     }
     d = full_doppler(o, i);

@@ -18,41 +18,26 @@
 #include <cstring>  // std::memcpy
 
 #include <erfa.h>
-#include <erfam.h>  // ERFA_DAYSEC, ERFA_DPI
+#include <erfam.h>  // ERFA_DPI
 
 #include "golden_section.hpp"
+#include "time_scales.hpp"
 
 namespace {
 
-constexpr double day_seconds = ERFA_DAYSEC;
 constexpr double node_step = 2 * day_seconds;
-constexpr double sample_step = 1800;  // seconds
-constexpr double earth_rate = 1.00273781191135448 * 2 * ERFA_DPI / day_seconds;
+constexpr double sample_step = 1800;         // seconds
 constexpr double crossing_precision = 1e-3;  // seconds
-
-bool tt_of(utc_instant u, double& tt1, double& tt2)
-{
-    double tai1 = 0;
-    double tai2 = 0;
-    if (eraUtctai(u.jd1, u.jd2, &tai1, &tai2) < 0)
-        return false;
-    eraTaitt(tai1, tai2, &tt1, &tt2);
-    return true;
-}
 
 // TT - UT1 in days at TT tt1 + tt2, UT1 taken as UTC.
 bool lag_at(double tt1, double tt2, double& lag)
 {
-    double tai1 = 0;
-    double tai2 = 0;
-    eraTttai(tt1, tt2, &tai1, &tai2);
-    double utc1 = 0;
-    double utc2 = 0;
-    if (eraTaiutc(tai1, tai2, &utc1, &utc2) < 0)
+    utc_instant u;
+    if (!utc_of_tt(tt1, tt2, u))
         return false;
     double ut1 = 0;
     double ut2 = 0;
-    if (eraUtcut1(utc1, utc2, 0.0, &ut1, &ut2) < 0)
+    if (eraUtcut1(u.jd1, u.jd2, 0.0, &ut1, &ut2) < 0)
         return false;
     lag = (tt1 - ut1) + (tt2 - ut2);
     return true;
@@ -299,7 +284,7 @@ bool spans_over(const geodetic_site& site, double ra, double dec, double limit, 
     double a2 = 0;
     double b1 = 0;
     double b2 = 0;
-    if (!tt_of(start, a1, a2) || !tt_of(end, b1, b2))
+    if (!tt_of_utc(start, a1, a2) || !tt_of_utc(end, b1, b2))
         return false;
     const double length = ((b1 - a1) + (b2 - a2)) * day_seconds;
     if (!(length > 0) || !keep_nodes(kept, a1, a2, length))

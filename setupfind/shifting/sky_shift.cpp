@@ -12,6 +12,7 @@
 #include "exact_shift.hpp"
 #include "output.hpp"
 #include "setups.hpp"
+#include "time_scales.hpp"
 
 namespace {
 
@@ -68,15 +69,15 @@ void check_up_at(const settings& run, const source& where, source_shift& h)
 // last day may be shorter. Ends the run if there is no memory for them.
 float* hours_each_day(const up_spans& up, int& days)
 {
-    days = static_cast<int>(std::ceil(up.length / 86400));
+    days = static_cast<int>(std::ceil(up.length / day_seconds));
     auto* daily = static_cast<float*>(std::calloc(static_cast<std::size_t>(days), sizeof(float)));
     if (daily == nullptr)
         fail(program, "out of memory for the hours up each day", status_trouble);
     for (int i = 0; i < up.n; ++i) {
         for (double t = up.from[i]; t < up.to[i];) {
-            const double day_end = (std::floor(t / 86400) + 1) * 86400;
+            const double day_end = (std::floor(t / day_seconds) + 1) * day_seconds;
             const double end = day_end < up.to[i] ? day_end : up.to[i];
-            const int d = static_cast<int>(t / 86400);
+            const int d = static_cast<int>(t / day_seconds);
             daily[d < days ? d : days - 1] += static_cast<float>((end - t) / 3600);
             t = end;
         }
