@@ -2,21 +2,14 @@
 // setups, or a picture. The names grow by doubling; the items fill fixed arrays.
 #include "kept_lines.hpp"
 
-#include <cstdlib>
 #include <cstring>
+
+#include "growing.hpp"
 
 bool keep_name(kept_lines& k, const char* name, std::size_t name_len)
 {
-    if (k.names == nullptr || k.names_used + name_len > k.names_room) {
-        std::size_t room = k.names_room > 0 ? 2 * k.names_room : 1 << 16;
-        while (room < k.names_used + name_len)
-            room *= 2;
-        auto* grown = static_cast<char*>(std::realloc(k.names, room));
-        if (grown == nullptr)
-            return false;
-        k.names = grown;
-        k.names_room = room;
-    }
+    if (!grow(k.names, k.names_room, k.names_used + name_len, std::size_t{1} << 16))
+        return false;
     if (name_len > 0)
         std::memcpy(k.names + k.names_used, name, name_len);
     k.last_at = k.names_used;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "cells.hpp"
+#include "growing.hpp"
 #include "output.hpp"
 #include "shown_text.hpp"
 
@@ -26,16 +27,8 @@ text_pool comments;  // each comment as shown text, NUL-terminated
 
 void append(text_pool& p, const char* text, std::size_t n)
 {
-    if (p.used + n > p.room) {
-        std::size_t room = p.room == 0 ? 1 << 16 : p.room;
-        while (room < p.used + n)
-            room *= 2;
-        auto* grown = static_cast<char*>(std::realloc(p.at, room));
-        if (grown == nullptr)
-            fail(program, "out of memory for the ECSV table", status_trouble);
-        p.at = grown;
-        p.room = room;
-    }
+    if (!grow(p.at, p.room, p.used + n, std::size_t{1} << 16))
+        fail(program, "out of memory for the ECSV table", status_trouble);
     std::memcpy(p.at + p.used, text, n);
     p.used += n;
 }

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "cells.hpp"
+#include "growing.hpp"
 #include "line_label.hpp"
 #include "output.hpp"
 #include "table_writer.hpp"
@@ -163,19 +164,12 @@ struct text_pool {
     std::size_t lines_room;
 };
 
+// Makes room for needed items at items, which the layout allocated with room for some.
 template <class T>
-void grow(T*& items, std::size_t& room, std::size_t needed)
+void make_room(T*& items, std::size_t& room, std::size_t needed)
 {
-    if (needed <= room)
-        return;
-    std::size_t bigger = room;
-    while (bigger < needed)
-        bigger *= 2;
-    auto* p = static_cast<T*>(std::realloc(items, bigger * sizeof(T)));
-    if (p == nullptr)
+    if (!grow(items, room, needed, room))
         out_of_memory();
-    items = p;
-    room = bigger;
 }
 
 // A text of the layout: its shown bytes in the pool, and its lines once broken.
@@ -190,7 +184,7 @@ struct text_lines {
 // end_text once written.
 char* reserve_shown(text_pool& pool, std::size_t n)
 {
-    grow(pool.shown, pool.shown_room, pool.shown_used + n);
+    make_room(pool.shown, pool.shown_room, pool.shown_used + n);
     return pool.shown + pool.shown_used;
 }
 
@@ -205,7 +199,7 @@ text_lines end_text(text_pool& pool, const char* end)
 
 void add_line(text_pool& pool, text_lines& t, std::size_t start, std::size_t end)
 {
-    grow(pool.lines, pool.lines_room, pool.lines_used + 1);
+    make_room(pool.lines, pool.lines_room, pool.lines_used + 1);
     pool.lines[pool.lines_used++] = {start, end};
     ++t.lines;
 }
@@ -438,7 +432,7 @@ text_lines label_text(text_pool& pool, text_pool& scratch, const svg_mark* marks
     std::size_t more = std::strlen(margin.text);
     for (int k = first + 1; k < end; ++k)
         more += 4 * marks[by_frequency[k]].source_len + 32;
-    grow(scratch.shown, scratch.shown_room, more + 1);
+    make_room(scratch.shown, scratch.shown_room, more + 1);
     char* q = scratch.shown;
     q = put_c_text(q, margin.text);
     for (int k = first + 1; k < end; ++k) {
@@ -725,7 +719,7 @@ int lay_out_panel(picture_layout& pic, const setup_table& t, panel_layout& p, in
     p.nrows = 0;
     const int nl = p.nlabels;
     for (int first = 0; first < nl; first = row_end(p.labels, first, nl, per_row, even)) {
-        grow(pic.rows, pic.rows_room, pic.rows_used + 1);
+        make_room(pic.rows, pic.rows_room, pic.rows_used + 1);
         pic.rows[pic.rows_used++] = {first, row_end(p.labels, first, nl, per_row, even), {}, 0, 0,
                                      0};
         ++p.nrows;
