@@ -173,6 +173,8 @@ async function read_help() {
 // The last line of a usage error sends a command-line user to --help; the page offers the
 // help itself in its place.
 const help_hint = "\nTry 'setupfind --help' for more information.\n";
+const without_hint = (text) =>
+    (text.endsWith(help_hint) ? text.slice(0, 1 - help_hint.length) : text);
 
 // The picture's width: its box's, within what --width takes.
 function picture_width() {
@@ -295,8 +297,9 @@ function show_command(words) {
 }
 
 function show_diagnostics(text) {
-    const hinted = text.endsWith(help_hint);
-    $('diagnostics').textContent = hinted ? text.slice(0, -help_hint.length + 1) : text;
+    const shown = without_hint(text);
+    const hinted = shown !== text;
+    $('diagnostics').textContent = shown;
     $('help-offer').hidden = !hinted;
     if (!hinted)
         show_help(false);
@@ -489,7 +492,6 @@ async function run_form() {
         $('status').textContent = String(answer.status ?? 'none');
         $('timing').textContent = answer.ms.toFixed(1);
         // Status 2 is trouble: what the run wrote is no answer to save.
-        made = {};
         offering = answer.status !== 2;
         offer_downloads();
         run.step = 'the picture';
@@ -542,10 +544,7 @@ async function make_downloads(request) {
 
 // The line that ends a refused run's diagnostics says what stopped it.
 function refusal(stderr) {
-    let text = decoder.decode(stderr);
-    if (text.endsWith(help_hint))
-        text = text.slice(0, 1 - help_hint.length);
-    const lines = text.split('\n').filter((l) => l !== '');
+    const lines = without_hint(decoder.decode(stderr)).split('\n').filter((l) => l !== '');
     return lines.length > 0 ? lines[lines.length - 1] : 'setupfind ended with status 2';
 }
 
